@@ -1,0 +1,21 @@
+# Native build of the pure logic: quick tests with the system's GoogleTest.
+add_subdirectory(frame)
+add_subdirectory(wipe)
+add_subdirectory(traces)
+add_subdirectory(browsers)
+add_subdirectory(apps)
+add_subdirectory(privatedisk)
+add_subdirectory(settings)
+
+if(KESTRUNE_TESTS)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+    get_property(pure_tests GLOBAL PROPERTY KESTRUNE_PURE_TEST_SOURCES)
+    add_executable(kestrune_pure_tests ${pure_tests})
+    target_link_libraries(kestrune_pure_tests PRIVATE kestrune_pure GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(kestrune_pure_tests)
+endif()
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/fuzz/CMakeLists.txt)
+    add_subdirectory(fuzz)
+endif()

@@ -1,0 +1,19 @@
+// Load and unload of Kestrune.dll. Nothing is read from files or the
+// registry here; no export needs a set-up call.
+#include <windows.h>
+
+#include "frame/process_state.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
+        kestrune::frame::AttachProcess();
+        break;
+    case DLL_PROCESS_DETACH:
+        kestrune::frame::DetachProcess();
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}

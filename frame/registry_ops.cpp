@@ -1,0 +1,95 @@
+#include "frame/registry_ops.h"
+
+#include <shlwapi.h>
+
+#include <cstring>
+
+#include "frame/win_handle.h"
+
+namespace kestrune::frame {
+namespace {
+
+// A null subkey would make the open return the root key itself.
+bool Open(HKEY root, const char* subKey, REGSAM access, UniqueKey& key) noexcept {
+    if (subKey == nullptr) return false;
+    return ::RegOpenKeyExA(root, subKey, 0, access, key.put()) == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+int CreateRegKey(const char* subKey, HKEY root) noexcept {
+    if (subKey == nullptr) return 1;
+    UniqueKey key;
+    if (::RegCreateKeyExA(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.put(),
+                          nullptr) != ERROR_SUCCESS) {
+        return 1;
+    }
+    return 0;
+}
+
+int DeleteRegValue(const char* subKey, const char* valueName, HKEY root) noexcept {
+    UniqueKey key;
+    if (!Open(root, subKey, KEY_ALL_ACCESS, key)) return 1;
+    return ::RegDeleteValueA(key.get(), valueName) == ERROR_SUCCESS ? 0 : 2;
+}
+
+LONG DeleteRegTree(const char* subKey, HKEY root) noexcept {
+    if (subKey == nullptr || *subKey == '\0') return ERROR_INVALID_PARAMETER;
+    if (::SHDeleteKeyA(root, subKey) == ERROR_SUCCESS) return ERROR_SUCCESS;
+    // The plain deletion removes the key only when it has no subkeys.
+    return ::RegDeleteKeyA(root, subKey);
+}
+
+int WriteRegString(const char* subKey, const char* valueName, const char* text, HKEY root) noexcept {
+    if (text == nullptr) return -1;
+    UniqueKey key;
+    if (!Open(root, subKey, KEY_ALL_ACCESS, key)) return -1;
+    const DWORD length = static_cast<DWORD>(std::strlen(text) + 1);
+    return ::RegSetValueExA(key.get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), length) ==
+                   ERROR_SUCCESS
+               ? 0
+               : -1;
+}
+
+int ReadRegString(const char* subKey, const char* valueName, char* out, HKEY root) noexcept {
+    if (out == nullptr) return 1;
+    char working[kRegStringBufferSize] = {};
+    UniqueKey key;
+    if (!Open(root, subKey, KEY_READ, key)) return 1;
+    // The type is not examined; the bytes are taken as text.
+    DWORD size = sizeof working;
+    const LONG status =
+        ::RegQueryValueExA(key.get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(working), &size);
+    working[sizeof working - 1] = '\0';
+    std::strcpy(out, working);  // also after a failed query: a missing value leaves ""
+    return status == ERROR_SUCCESS ? 0 : 2;
+}
+
+int ReadRegValue(const char* subKey, const char* valueName, void* data, DWORD* size, HKEY root) noexcept {
+    UniqueKey key;
+    if (!Open(root, subKey, KEY_READ, key)) return 1;
+    return ::RegQueryValueExA(key.get(), valueName, nullptr, nullptr, static_cast<BYTE*>(data), size) ==
+                   ERROR_SUCCESS
+               ? 0
+               : 2;
+}
+
+int WriteRegValue(const char* subKey, const char* valueName, const void* data, DWORD length, HKEY root,
+                  DWORD type) noexcept {
+    UniqueKey key;
+    if (!Open(root, subKey, KEY_ALL_ACCESS, key)) return -1;
+    return ::RegSetValueExA(key.get(), valueName, 0, type, static_cast<const BYTE*>(data), length) == ERROR_SUCCESS
+               ? 0
+               : -1;
+}
+
+int EnumRegValueName(const char* subKey, DWORD index, char* out, DWORD capacity, HKEY root) noexcept {
+    if (out == nullptr || subKey == nullptr) return 0;
+    UniqueKey key;
+    if (!Open(root, subKey, KEY_QUERY_VALUE, key)) return 0;
+    DWORD length = capacity;
+    return ::RegEnumValueA(key.get(), index, out, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS ? 1
+                                                                                                                : 0;
+}
+
+}  // namespace kestrune::frame

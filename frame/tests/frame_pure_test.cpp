@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "frame/fixed_text.h"
+#include "frame/path_text.h"
+#include "frame/result_catalog.h"
+#include "frame/trace_format.h"
+
+namespace kestrune {
+namespace {
+
+TEST(TraceRecord, BytesOfOneMessage) {
+    struct Case {
+        const char* message;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a", "\r\na"},
+        {"", "\r\n"},
+        {"SecureDelete 3", "\r\nSecureDelete 3"},
+        {"two\nlines", "\r\ntwo\r\nlines"},
+        {"already\r\n", "\r\nalready\r\r\n"},  // text mode turns every \n into CR LF
+        {"100% %s %n", "\r\n100% %s %n"},       // never a format
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(TraceRecord(c.message), c.expected);
+    }
+    EXPECT_EQ(TraceRecord("a") + TraceRecord("b"), "\r\na\r\nb");
+}
+
+TEST(FolderOfModulePath, KeepsTheTrailingBackslash) {
+    struct Case {
+        const char* module;
+        const char* fallback;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\Tools\\host.exe", "D:\\cwd", "C:\\Tools\\"},
+        {"C:\\host.exe", "D:\\cwd", "C:\\"},
+        {"\\\\server\\share\\bin\\host.exe", "D:\\cwd", "\\\\server\\share\\bin\\"},
+        {"host.exe", "D:\\cwd", "D:\\cwd\\"},   // no backslash: the current directory
+        {"host.exe", "D:\\", "D:\\"},
+        {"", "D:\\cwd", "D:\\cwd\\"},
+        {"", "", "\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        EXPECT_EQ(FolderOfModulePath(c.module, c.fallback), c.expected);
+    }
+}
+
+TEST(JoinPath, OneBackslashBetween) {
+    EXPECT_EQ(JoinPath("C:\\a", "b"), "C:\\a\\b");
+    EXPECT_EQ(JoinPath("C:\\a\\", "b"), "C:\\a\\b");
+    EXPECT_EQ(JoinPath("C:\\a\\", "\\b"), "C:\\a\\b");
+    EXPECT_EQ(JoinPath("", "b"), "b");
+    EXPECT_EQ(JoinPath("C:\\a", ""), "C:\\a");
+}
+
+TEST(CopyText, BoundsAndTerminates) {
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_TRUE(CopyText(buffer, 4, "abc"));
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_FALSE(CopyText(buffer, 4, "abcd"));
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(buffer[4], 'x');  // nothing past the stated size
+    EXPECT_FALSE(CopyText(buffer, 0, "a"));
+    EXPECT_FALSE(CopyText(nullptr, 4, "a"));
+    EXPECT_EQ(BoundedLength(nullptr, 10), 0u);
+    EXPECT_EQ(BoundedLength("abc", 10), 3u);
+    EXPECT_EQ(BoundedLength("abcdefghijkl", 10), 11u);  // longer than the limit
+}
+
+TEST(ResultCatalog, CodesAreWellFormedAndUnique) {
+    std::size_t count = 0;
+    const ResultInfo* catalog = ResultCatalog(&count);
+    ASSERT_GE(count, 1u);
+    std::set<ResultCode> seen;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ResultInfo& info = catalog[i];
+        SCOPED_TRACE(info.constant);
+        if (info.code == kSuccess) continue;
+        EXPECT_TRUE(KindOf(info.code) == kKindRefused || KindOf(info.code) == kKindFailed);
+        EXPECT_GE(SiteOf(info.code), 0x023D);
+        EXPECT_LE(SiteOf(info.code), 0x12C4);
+        EXPECT_NE(info.exportName[0], '\0');
+        EXPECT_NE(info.meaning[0], '\0');
+        // One pair of exits of EraseAppInfo shares a code; no other does.
+        if (!seen.insert(info.code).second) EXPECT_STREQ(info.exportName, "EraseAppInfo");
+    }
+}
+
+TEST(ResultCatalog, Describe) {
+    EXPECT_EQ(DescribeResult(0), "0x00000000 (success)");
+    EXPECT_EQ(DescribeResult(Refused(0x0FFF)), "0x0FFFA002 (refused)");
+    EXPECT_EQ(DescribeResult(Failed(0x0FFF)), "0x0FFFA001 (failed)");
+    EXPECT_EQ(DescribeResult(0x12345678), "0x12345678");
+    EXPECT_EQ(Refused(0x023D), 0x023DA002u);
+    EXPECT_EQ(Failed(0x0971), 0x0971A001u);
+}
+
+}  // namespace
+}  // namespace kestrune

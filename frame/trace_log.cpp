@@ -1,0 +1,71 @@
+#include "frame/trace_log.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstring>
+
+#include "frame/fixed_text.h"
+#include "frame/trace_format.h"
+#include "frame/win_handle.h"
+
+namespace kestrune::frame {
+namespace {
+
+constexpr char kSwitchKey[] = "SOFTWARE\\MORVANTE\\Debug";
+constexpr char kSwitchValue[] = "wind";
+constexpr char kLogFileName[] = "\\qdm.log";
+
+// Once non-zero it stays so until the process ends.
+DWORD g_traceSwitch = 0;
+
+void RefreshTraceSwitch() noexcept {
+    UniqueKey key;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSwitchKey, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return;
+    // The type is not examined: up to 4 raw bytes are the switch. A longer
+    // value fails the query, and then the switch stays off rather than taking
+    // whatever the platform left in the destination.
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (::RegQueryValueExA(key.get(), kSwitchValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) ==
+        ERROR_SUCCESS) {
+        g_traceSwitch = value;
+    }
+}
+
+void AppendToLogFile(const char* message) noexcept {
+    char path[kPathBufferSize] = {};
+    // Without a desktop folder there is no log file to write.
+    if (!::SHGetSpecialFolderPathA(nullptr, path, CSIDL_DESKTOP, FALSE)) return;
+    if (std::strlen(path) + sizeof kLogFileName > sizeof path) return;
+    std::strcat(path, kLogFileName);
+
+    // Not shared: of two writers at once, one loses its message from the file.
+    UniqueFile file(::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
+    if (::SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+        ::GetLastError() != NO_ERROR) {
+        return;
+    }
+    try {
+        const std::string record = TraceRecord(message);
+        DWORD written = 0;
+        ::WriteFile(file.get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+    } catch (...) {
+        // Out of memory: the message is lost from the file only.
+    }
+}
+
+}  // namespace
+
+void TraceLog(const char* message) noexcept {
+    if (message == nullptr) message = "";
+    const DWORD lastError = ::GetLastError();  // callers report it after tracing
+    if (g_traceSwitch == 0) RefreshTraceSwitch();
+    if (g_traceSwitch != 0) AppendToLogFile(message);
+    ::OutputDebugStringA(message);
+    ::SetLastError(lastError);
+}
+
+}  // namespace kestrune::frame

@@ -1,0 +1,14 @@
+// The library's diagnostic channel: every message goes to the debugger
+// output and, while the machine's switch is on, to "qdm.log" on the desktop.
+#pragma once
+
+#include <string>
+
+namespace kestrune::frame {
+
+// The message is written as it stands, never used as a format. Never fails,
+// never stops the caller; a null message counts as an empty one.
+void TraceLog(const char* message) noexcept;
+inline void TraceLog(const std::string& message) noexcept { TraceLog(message.c_str()); }
+
+}  // namespace kestrune::frame

@@ -1,0 +1,10 @@
+// The private folders are hidden and revealed through Cloakra.dll, imported
+// at load: the library does not load where Cloakra.dll is absent.
+#pragma once
+
+namespace kestrune::privatedisk {
+
+// Cloakra_HideIt(folder, null, null, hide): nonzero on success.
+int HideFolder(const char* folder, int hide) noexcept;
+
+}  // namespace kestrune::privatedisk

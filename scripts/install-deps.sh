@@ -1,0 +1,42 @@
+#!/bin/bash
+# Installs what the build and the tests need on Debian 12, as root. Safe to
+# run again: only what is missing is installed.
+set -euo pipefail
+
+packages=(
+    cmake make ninja-build git ca-certificates
+    wine wine32:i386 wine64
+    g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+    binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+    googletest libgtest-dev libcli11-dev
+    zip unzip
+    "$@"
+)
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: run as root (it installs Debian packages)" >&2
+    exit 1
+fi
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "install-deps: adding the i386 architecture"
+    dpkg --add-architecture i386
+    need_update=1
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "install-deps: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+elif [ -n "${need_update:-}" ]; then
+    apt-get update -qq
+fi

@@ -1,0 +1,126 @@
+#include "tests/support/child_process.h"
+
+#include <tlhelp32.h>
+
+#include "tests/support/files.h"
+
+namespace kt {
+
+std::string QuoteArgument(const std::string& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count as escapes only before a quote.
+        if (c == '"') {
+            quoted.append(backslashes * 2 + 1, '\\');
+        } else {
+            quoted.append(backslashes, '\\');
+        }
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(backslashes * 2, '\\');
+    quoted += '"';
+    return quoted;
+}
+
+ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& cwd,
+                       DWORD timeoutMs) {
+    ChildResult result;
+    std::string commandLine = QuoteArgument(program);
+    for (const std::string& argument : arguments) commandLine += " " + QuoteArgument(argument);
+
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return result;
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE nul = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                               nullptr);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nul;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process{};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    result.started = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      cwd.empty() ? nullptr : cwd.c_str(), &startup, &process) != 0;
+    ::CloseHandle(writeEnd);
+    if (nul != INVALID_HANDLE_VALUE) ::CloseHandle(nul);
+    if (!result.started) {
+        ::CloseHandle(readEnd);
+        return result;
+    }
+    result.processId = process.dwProcessId;
+
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        DWORD available = 0;
+        if (::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available != 0) {
+            char buffer[4096];
+            DWORD got = 0;
+            if (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got != 0) result.output.append(buffer, got);
+            continue;
+        }
+        if (::WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) break;
+        if (::GetTickCount() - start > timeoutMs) {
+            result.timedOut = true;
+            ::TerminateProcess(process.hProcess, 999);
+            ::WaitForSingleObject(process.hProcess, 5000);
+            break;
+        }
+    }
+    // What is still in the pipe once the child ended.
+    char buffer[4096];
+    DWORD got = 0;
+    DWORD available = 0;
+    while (::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available != 0 &&
+           ::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got != 0) {
+        result.output.append(buffer, got);
+    }
+    ::GetExitCodeProcess(process.hProcess, &result.exitCode);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(readEnd);
+    return result;
+}
+
+ChildResult RunUnix(const std::vector<std::string>& argv) {
+    if (argv.empty()) return ChildResult{};
+    // Wine starts a Linux executable given by its Z: path.
+    std::string program = "Z:" + argv[0];
+    for (char& c : program) if (c == '/') c = '\\';
+    return RunProgram(program, std::vector<std::string>(argv.begin() + 1, argv.end()));
+}
+
+bool MakeDirectoryLink(const std::string& link, const std::string& target) {
+    const std::string unixLink = UnixPath(link);
+    const std::string unixTarget = UnixPath(target);
+    if (unixLink.empty() || unixTarget.empty()) return false;
+    const ChildResult made = RunUnix({"/bin/ln", "-s", unixTarget, unixLink});
+    return made.started && made.exitCode == 0;
+}
+
+bool ProcessRunning(const std::string& imageName) {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = ::Process32First(snapshot, &entry); more && !found; more = ::Process32Next(snapshot, &entry)) {
+        found = ::lstrcmpiA(entry.szExeFile, imageName.c_str()) == 0;
+    }
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+}  // namespace kt

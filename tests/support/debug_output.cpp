@@ -1,0 +1,54 @@
+#include "tests/support/debug_output.h"
+
+#include <cstring>
+
+namespace kt {
+
+DebugOutputCapture::DebugOutputCapture() {
+    bufferReady_ = ::CreateEventA(nullptr, FALSE, FALSE, "DBWIN_BUFFER_READY");
+    dataReady_ = ::CreateEventA(nullptr, FALSE, FALSE, "DBWIN_DATA_READY");
+    mapping_ = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER");
+    if (mapping_ != nullptr) view_ = ::MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 4096);
+    stop_ = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ok_ = bufferReady_ && dataReady_ && view_ && stop_;
+    if (ok_) listener_ = std::thread([this] { Listen(); });
+}
+
+DebugOutputCapture::~DebugOutputCapture() {
+    if (stop_) ::SetEvent(stop_);
+    if (listener_.joinable()) listener_.join();
+    if (view_) ::UnmapViewOfFile(view_);
+    for (HANDLE h : {mapping_, dataReady_, bufferReady_, stop_}) {
+        if (h) ::CloseHandle(h);
+    }
+}
+
+void DebugOutputCapture::Listen() {
+    ::SetEvent(bufferReady_);
+    const HANDLE waits[2] = {stop_, dataReady_};
+    for (;;) {
+        const DWORD which = ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+        if (which != WAIT_OBJECT_0 + 1) return;
+        const auto* bytes = static_cast<const char*>(view_);
+        DWORD processId = 0;
+        std::memcpy(&processId, bytes, sizeof processId);
+        const char* text = bytes + sizeof processId;
+        const std::size_t length = strnlen(text, 4096 - sizeof processId);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            messages_.push_back({processId, std::string(text, length)});
+        }
+        ::SetEvent(bufferReady_);
+    }
+}
+
+std::vector<std::string> DebugOutputCapture::Messages(DWORD processId) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> texts;
+    for (const Message& m : messages_) {
+        if (processId == 0 || m.processId == processId) texts.push_back(m.text);
+    }
+    return texts;
+}
+
+}  // namespace kt

@@ -1,0 +1,61 @@
+// Scratch folders and plain file access for fixtures.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kt {
+
+// Folder of the running program, with a trailing backslash.
+std::string ProgramFolder();
+// Full path of the running program.
+std::string ProgramPath();
+// "Suite.Test" of the running GoogleTest test, or "scenario".
+std::string CurrentTestName();
+
+// A fresh folder of the test's own below the temporary folder, emptied when
+// made and removed again at the end (kept when KT_KEEP is set).
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name = CurrentTestName());
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& path() const { return path_; }  // no trailing backslash
+    std::string operator/(const std::string& relative) const { return path_ + "\\" + relative; }
+
+private:
+    std::string path_;
+};
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool ReadFileBytes(const std::string& path, std::string* bytes);
+std::string ReadFileOrEmpty(const std::string& path);
+bool FileExists(const std::string& path);    // a file, not a folder
+bool FolderExists(const std::string& path);  // a folder
+bool MakeFolders(const std::string& path);   // every missing level
+DWORD Attributes(const std::string& path);
+// Removes a tree whatever its attributes; never follows a link.
+void RemoveTree(const std::string& path);
+bool CopyFileTo(const std::string& from, const std::string& to);
+// Names directly in a folder, without "." and "..", sorted.
+std::vector<std::string> ListFolder(const std::string& folder);
+// Linux path of a Wine path (through wine_get_unix_file_name), or "".
+std::string UnixPath(const std::string& windowsPath);
+
+// Holds a file open with the given sharing until destroyed.
+class OpenFileHold {
+public:
+    OpenFileHold(const std::string& path, DWORD share);
+    ~OpenFileHold();
+    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+}  // namespace kt
