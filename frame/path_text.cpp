@@ -19,3 +19,14 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 }
 
 }  // namespace kestrune
+
+namespace kestrune {
+
+std::string_view FolderPartOfPattern(std::string_view pattern) {
+    const auto slash = pattern.find_last_of('\\');
+    return slash == std::string_view::npos ? std::string_view() : pattern.substr(0, slash + 1);
+}
+
+bool IsDotEntry(std::string_view name) { return name == "." || name == ".."; }
+
+}  // namespace kestrune

@@ -1,6 +1,7 @@
 // Pure path derivations of the frame.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,19 @@ std::string FolderOfModulePath(std::string_view modulePath, std::string_view fal
 
 // folder + name, with exactly one backslash between them.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+}  // namespace kestrune
+
+namespace kestrune {
+
+// The folder part of a search pattern: everything up to and including the
+// last backslash ("" when there is none).
+std::string_view FolderPartOfPattern(std::string_view pattern);
+
+// True for the "." and ".." entries of a listing.
+bool IsDotEntry(std::string_view name);
+
+// True when text of this length fits a 260-byte path buffer with its NUL.
+constexpr bool FitsPathBuffer(std::size_t length) { return length <= 259; }
 
 }  // namespace kestrune

@@ -89,7 +89,9 @@ TEST(ResultCatalog, CodesAreWellFormedAndUnique) {
         EXPECT_NE(info.exportName[0], '\0');
         EXPECT_NE(info.meaning[0], '\0');
         // One pair of exits of EraseAppInfo shares a code; no other does.
-        if (!seen.insert(info.code).second) EXPECT_STREQ(info.exportName, "EraseAppInfo");
+        if (!seen.insert(info.code).second) {
+            EXPECT_STREQ(info.exportName, "EraseAppInfo");
+        }
     }
 }
 
@@ -100,6 +102,25 @@ TEST(ResultCatalog, Describe) {
     EXPECT_EQ(DescribeResult(0x12345678), "0x12345678");
     EXPECT_EQ(Refused(0x023D), 0x023DA002u);
     EXPECT_EQ(Failed(0x0971), 0x0971A001u);
+}
+
+}  // namespace
+}  // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+TEST(FolderPartOfPattern, UpToTheLastBackslash) {
+    EXPECT_EQ(FolderPartOfPattern("C:\\a\\b\\*.*"), "C:\\a\\b\\");
+    EXPECT_EQ(FolderPartOfPattern("C:\\*.tmp"), "C:\\");
+    EXPECT_EQ(FolderPartOfPattern("*.tmp"), "");
+    EXPECT_EQ(FolderPartOfPattern(""), "");
+    EXPECT_TRUE(IsDotEntry("."));
+    EXPECT_TRUE(IsDotEntry(".."));
+    EXPECT_FALSE(IsDotEntry("..."));
+    EXPECT_FALSE(IsDotEntry(".x"));
+    EXPECT_TRUE(FitsPathBuffer(259));
+    EXPECT_FALSE(FitsPathBuffer(260));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include <functional>
+
 #include "tests/support/files.h"
 
 namespace kt {
@@ -71,7 +73,8 @@ ChildResult RunProgram(const std::string& program, const std::vector<std::string
             if (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got != 0) result.output.append(buffer, got);
             continue;
         }
-        if (::WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) break;
+        const DWORD wait = ::WaitForSingleObject(process.hProcess, 20);
+        if (wait == WAIT_OBJECT_0 || wait == WAIT_FAILED) break;
         if (::GetTickCount() - start > timeoutMs) {
             result.timedOut = true;
             ::TerminateProcess(process.hProcess, 999);
@@ -94,20 +97,43 @@ ChildResult RunProgram(const std::string& program, const std::vector<std::string
     return result;
 }
 
-ChildResult RunUnix(const std::vector<std::string>& argv) {
-    if (argv.empty()) return ChildResult{};
-    // Wine starts a Linux executable given by its Z: path.
-    std::string program = "Z:" + argv[0];
-    for (char& c : program) if (c == '/') c = '\\';
-    return RunProgram(program, std::vector<std::string>(argv.begin() + 1, argv.end()));
+bool StartUnix(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    // Wine starts a Linux executable given by its Z: path; the handle it gives
+    // back cannot be waited on, so callers look for the effect instead.
+    std::string commandLine = "Z:" + argv[0];
+    for (char& c : commandLine) {
+        if (c == '/') c = '\\';
+    }
+    for (std::size_t i = 1; i < argv.size(); ++i) commandLine += " " + QuoteArgument(argv[i]);
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        return false;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return true;
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs) return false;
+        ::Sleep(10);
+    }
+    return true;
 }
 
 bool MakeDirectoryLink(const std::string& link, const std::string& target) {
     const std::string unixLink = UnixPath(link);
     const std::string unixTarget = UnixPath(target);
     if (unixLink.empty() || unixTarget.empty()) return false;
-    const ChildResult made = RunUnix({"/bin/ln", "-s", unixTarget, unixLink});
-    return made.started && made.exitCode == 0;
+    if (!StartUnix({"/bin/ln", "-s", unixTarget, unixLink})) return false;
+    return WaitUntil([&] { return Attributes(link) != INVALID_FILE_ATTRIBUTES; });
 }
 
 bool ProcessRunning(const std::string& imageName) {

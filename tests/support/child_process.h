@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,12 @@ std::string QuoteArgument(const std::string& argument);
 ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& cwd = "", DWORD timeoutMs = 120000);
 
-// A Linux program through Wine's start of native executables ("/bin/ln").
-ChildResult RunUnix(const std::vector<std::string>& argv);
+// Starts a Linux program through Wine's start of native executables
+// ({"/bin/ln", "-s", ...}). It cannot be waited on: look for its effect.
+bool StartUnix(const std::vector<std::string>& argv);
+
+// Polls done() every 10 ms until it is true (true) or the time is up (false).
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 
 // A Linux directory symlink link -> target (both Windows paths); Wine lists it
 // as a folder with the reparse-point attribute.

@@ -120,6 +120,42 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
+bool MakeTree(const std::string& root, const std::vector<std::string>& entries) {
+    bool ok = MakeFolders(root);
+    for (const std::string& entry : entries) {
+        const std::string path = root + "\\" + entry;
+        if (!entry.empty() && entry.back() == '\\') {
+            ok = MakeFolders(path.substr(0, path.size() - 1)) && ok;
+        } else {
+            const auto slash = path.find_last_of('\\');
+            ok = MakeFolders(path.substr(0, slash)) && WriteFileBytes(path, entry) && ok;
+        }
+    }
+    return ok;
+}
+
+namespace {
+void ListTreeInto(const std::string& root, const std::string& prefix, std::vector<std::string>* out) {
+    for (const std::string& name : ListFolder(root + (prefix.empty() ? "" : "\\" + prefix.substr(0, prefix.size() - 1)))) {
+        const std::string relative = prefix + name;
+        const DWORD a = Attributes(root + "\\" + relative);
+        if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            out->push_back(relative + "\\");
+            if ((a & FILE_ATTRIBUTE_REPARSE_POINT) == 0) ListTreeInto(root, relative + "\\", out);
+        } else {
+            out->push_back(relative);
+        }
+    }
+}
+}  // namespace
+
+std::vector<std::string> ListTree(const std::string& root) {
+    std::vector<std::string> entries;
+    ListTreeInto(root, "", &entries);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 std::string UnixPath(const std::string& windowsPath) {
     using WineGetUnixFileName = char*(__cdecl*)(const wchar_t*);
     static const auto convert = reinterpret_cast<WineGetUnixFileName>(

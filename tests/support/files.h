@@ -44,6 +44,13 @@ void RemoveTree(const std::string& path);
 bool CopyFileTo(const std::string& from, const std::string& to);
 // Names directly in a folder, without "." and "..", sorted.
 std::vector<std::string> ListFolder(const std::string& folder);
+// Makes files (with their own path as content) and folders (names ending in
+// a backslash) below root.
+bool MakeTree(const std::string& root, const std::vector<std::string>& entries);
+// Every entry below root as a relative path, folders with a trailing
+// backslash, sorted; links are listed but not entered.
+std::vector<std::string> ListTree(const std::string& root);
+
 // Linux path of a Wine path (through wine_get_unix_file_name), or "".
 std::string UnixPath(const std::string& windowsPath);
 

@@ -1,0 +1,137 @@
+#include "traces/deletion_walkers.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "frame/folder_entry.h"
+#include "frame/path_text.h"
+#include "frame/trace_log.h"
+#include "frame/win_handle.h"
+
+namespace kestrune::traces {
+namespace {
+
+using frame::TraceLog;
+
+constexpr char kSubPattern[] = "\\*.*";
+
+// Entry path in a 260-byte buffer; false when it would not fit (the entry is
+// then passed over).
+bool BuildEntryPath(std::string_view folderPart, const char* name, char (&out)[260]) {
+    const std::size_t nameLength = std::strlen(name);
+    if (!FitsPathBuffer(folderPart.size() + nameLength)) return false;
+    std::memcpy(out, folderPart.data(), folderPart.size());
+    std::memcpy(out + folderPart.size(), name, nameLength + 1);
+    return true;
+}
+
+bool BuildSubPattern(const char (&entryPath)[260], char (&out)[260]) {
+    const std::size_t length = std::strlen(entryPath);
+    if (!FitsPathBuffer(length + sizeof kSubPattern - 1)) return false;
+    std::memcpy(out, entryPath, length);
+    std::memcpy(out + length, kSubPattern, sizeof kSubPattern);
+    return true;
+}
+
+// The shell's delete: silent, no confirmation, no error window, and not to
+// the recycle bin.
+int ShellDeleteFolder(const char* path) {
+    char list[262] = {};  // one path and the second NUL of the list
+    std::memcpy(list, path, std::strlen(path));  // callers pass at most 259 characters
+    SHFILEOPSTRUCTA op{};
+    op.hwnd = nullptr;
+    op.wFunc = FO_DELETE;
+    op.pFrom = list;
+    op.pTo = nullptr;
+    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;  // 0x0414
+    op.lpszProgressTitle = nullptr;
+    return ::SHFileOperationA(&op);
+}
+
+std::uint32_t WalkDeleting(const char* pattern, ScanCallback callback) {
+    std::uint32_t result = 1;
+    WIN32_FIND_DATAA entry;
+    UniqueFind search(::FindFirstFileA(pattern, &entry));
+    if (!search) return ::GetLastError();
+
+    const std::string_view folderPart = FolderPartOfPattern(pattern);
+    do {
+        if (IsDotEntry(entry.cFileName)) continue;
+        char entryPath[260] = {};
+        if (!BuildEntryPath(folderPart, entry.cFileName, entryPath)) continue;
+
+        if (frame::IsFolderEntry(entry.dwFileAttributes)) {
+            if (frame::IsLinkEntry(entry.dwFileAttributes)) {
+                // Removed as a link; its target is neither walked nor emptied.
+                if (!frame::RemoveLink(entryPath)) TraceLog("RemoveDirectory Failed!");
+                continue;
+            }
+            char subPattern[260] = {};
+            if (!BuildSubPattern(entryPath, subPattern)) continue;
+            result = WalkDeleting(subPattern, callback);
+            if (result == 0) return 0;  // a stop below ends every level
+            if (!::RemoveDirectoryA(entryPath)) {
+                TraceLog("RemoveDirectory Failed!");
+                // A link that could not be removed stays, and so does its
+                // folder: the shell's delete could follow the link.
+                if (frame::TreeHoldsLink(entryPath) || ShellDeleteFolder(entryPath) != 0) {
+                    TraceLog("SHFileOperation Dir Failed!");
+                }
+            }
+        } else {
+            ::SetFileAttributesA(entryPath, FILE_ATTRIBUTE_NORMAL);
+            if (callback != nullptr) {
+                ScanItem item;
+                std::memset(&item, 0, sizeof item);
+                std::memcpy(item.path, entryPath, sizeof entryPath);
+                if ((callback(item) & 0xFF) != 0) return 0;  // this file stays
+            }
+            if (!::DeleteFileA(entryPath)) TraceLog("DeleteFile Failed!");
+        }
+    } while (::FindNextFileA(search.get(), &entry));
+    return result;
+}
+
+std::uint32_t WalkErasing(const char* pattern) {
+    WIN32_FIND_DATAA entry;
+    UniqueFind search(::FindFirstFileA(pattern, &entry));
+    if (!search) return ::GetLastError();
+
+    const std::string_view folderPart = FolderPartOfPattern(pattern);
+    do {
+        if (IsDotEntry(entry.cFileName)) continue;
+        char entryPath[260] = {};
+        if (!BuildEntryPath(folderPart, entry.cFileName, entryPath)) continue;
+        if (frame::IsFolderEntry(entry.dwFileAttributes)) {
+            if (frame::IsLinkEntry(entry.dwFileAttributes)) {
+                frame::RemoveLink(entryPath);
+                continue;
+            }
+            char subPattern[260] = {};
+            if (BuildSubPattern(entryPath, subPattern)) WalkErasing(subPattern);
+            ::RemoveDirectoryA(entryPath);
+        } else {
+            ::SetFileAttributesA(entryPath, FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileA(entryPath);
+        }
+    } while (::FindNextFileA(search.get(), &entry));
+    return 1;
+}
+
+}  // namespace
+
+std::uint32_t DeleteByPattern(const char* pattern, ScanCallback callback) noexcept {
+    if (pattern == nullptr || !FitsPathBuffer(std::strlen(pattern))) return ERROR_INVALID_PARAMETER;
+    return WalkDeleting(pattern, callback);
+}
+
+std::uint32_t EraseFolderTree(const char* pattern) noexcept {
+    if (pattern == nullptr || !FitsPathBuffer(std::strlen(pattern))) return ERROR_INVALID_PARAMETER;
+    return WalkErasing(pattern);
+}
+
+}  // namespace kestrune::traces
