@@ -1,4 +1,14 @@
-# Native build of the pure logic: quick tests with the system's GoogleTest.
+# Native build of the pure logic: quick tests with the system's GoogleTest,
+# and with KESTRUNE_FUZZ the fuzz targets (clang, libFuzzer, ASan, UBSan).
+if(KESTRUNE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "KESTRUNE_FUZZ needs clang (CC=clang CXX=clang++)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1)
+    add_link_options(-fsanitize=address,undefined)
+    set(KESTRUNE_TESTS OFF)
+endif()
+
 add_subdirectory(frame)
 add_subdirectory(wipe)
 add_subdirectory(traces)
@@ -16,6 +26,6 @@ if(KESTRUNE_TESTS)
     gtest_discover_tests(kestrune_pure_tests)
 endif()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/fuzz/CMakeLists.txt)
+if(KESTRUNE_FUZZ)
     add_subdirectory(fuzz)
 endif()

@@ -10,6 +10,11 @@ cmake -S "$root" -B "$root/build-native" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev
 cmake --build "$root/build-native" -j "$(nproc)"
 ctest --test-dir "$root/build-native" --output-on-failure
 
+echo "== fuzz targets of the pure logic (short runs)"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DKESTRUNE_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$root/build-fuzz" -j "$(nproc)"
+ctest --test-dir "$root/build-fuzz" --output-on-failure
+
 echo "== cross build for 32-bit Windows"
 "$root/scripts/build.sh" "$root/build"
 
