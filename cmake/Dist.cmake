@@ -1,19 +1,64 @@
-# The dist folder: everything a host needs, side by side.
+# The dist folder: everything a host needs, side by side, and the release
+# package kestrune-<version>-win32.zip made from it.
+#   dist/                 Kestrune.dll, Cloakra.dll, sibling programs, data
+#   dist/include/         kestrune.h
+#   dist/lib/             Kestrune.def, libKestrune.dll.a (mingw), Kestrune.lib (MSVC)
+#   dist/lib/cmake/Kestrune/  package configuration for find_package(Kestrune)
 set(KESTRUNE_DIST_TARGETS Kestrune Cloakra kestrune-host)
-set_property(GLOBAL APPEND PROPERTY KESTRUNE_DIST_EXTRA_TARGETS)
 get_property(extra_targets GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_TARGETS)
 list(APPEND KESTRUNE_DIST_TARGETS ${extra_targets})
 
+configure_file(${PROJECT_SOURCE_DIR}/packaging/KestruneConfig.cmake.in
+    ${CMAKE_BINARY_DIR}/packaging/KestruneConfig.cmake @ONLY)
+include(CMakePackageConfigHelpers)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/packaging/KestruneConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+
+# Notices of what the package holds from others, taken from the build
+# machine's package documentation so they match what was linked.
+set(notices ${CMAKE_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
+set(notice_sources ${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.head.txt
+    /usr/share/doc/mingw-w64-i686-dev/copyright /usr/share/doc/libcli11-dev/copyright)
+add_custom_command(OUTPUT ${notices}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${notices} "-DPARTS=${notice_sources}" -P ${PROJECT_SOURCE_DIR}/cmake/Concat.cmake
+    DEPENDS ${notice_sources} ${PROJECT_SOURCE_DIR}/cmake/Concat.cmake VERBATIM)
+
+set(msvc_lib ${CMAKE_BINARY_DIR}/lib/Kestrune.lib)
+add_custom_command(OUTPUT ${msvc_lib}
+    COMMAND ${KESTRUNE_DLLTOOL} -d ${PROJECT_SOURCE_DIR}/frame/Kestrune.def -D Kestrune.dll -l ${msvc_lib}
+    DEPENDS ${PROJECT_SOURCE_DIR}/frame/Kestrune.def VERBATIM)
+
+set(D ${KESTRUNE_DIST_DIR})
 set(dist_commands
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${KESTRUNE_DIST_DIR}/include ${KESTRUNE_DIST_DIR}/lib
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/include/kestrune.h ${KESTRUNE_DIST_DIR}/include/
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/frame/Kestrune.def ${KESTRUNE_DIST_DIR}/lib/
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_LINKER_FILE:Kestrune> ${KESTRUNE_DIST_DIR}/lib/)
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${D}/include ${D}/lib/cmake/Kestrune
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/include/kestrune.h ${D}/include/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/frame/Kestrune.def ${D}/lib/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_LINKER_FILE:Kestrune> ${D}/lib/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${msvc_lib} ${D}/lib/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_BINARY_DIR}/packaging/KestruneConfig.cmake
+            ${CMAKE_BINARY_DIR}/packaging/KestruneConfigVersion.cmake ${D}/lib/cmake/Kestrune/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/packaging/LICENSE.txt ${notices} ${D}/)
 foreach(target IN LISTS KESTRUNE_DIST_TARGETS)
-    list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${KESTRUNE_DIST_DIR}/)
+    list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${D}/)
 endforeach()
 get_property(extra_files GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_FILES)
 foreach(file IN LISTS extra_files)
-    list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${KESTRUNE_DIST_DIR}/)
+    list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${D}/)
 endforeach()
-add_custom_target(dist ALL ${dist_commands} DEPENDS ${KESTRUNE_DIST_TARGETS} VERBATIM)
+get_property(extra_dirs GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_DIRS)
+foreach(dir IN LISTS extra_dirs)
+    get_filename_component(dir_name ${dir} NAME)
+    list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir} ${D}/${dir_name})
+endforeach()
+get_property(extra_deps GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_DEPENDS)
+add_custom_target(dist ALL ${dist_commands}
+    DEPENDS ${KESTRUNE_DIST_TARGETS} ${extra_deps} ${msvc_lib} ${notices} VERBATIM)
+
+set(package_name kestrune-${PROJECT_VERSION}-win32)
+add_custom_target(release_package ALL
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/package
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${D} ${CMAKE_BINARY_DIR}/package/${package_name}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
+            ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${package_name}.zip --format=zip ${package_name}
+    DEPENDS dist VERBATIM)
