@@ -1,6 +1,8 @@
 #include "frame/result_catalog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace kestrune {
 namespace {
@@ -43,6 +45,24 @@ std::string DescribeResult(ResultCode code) {
         text += std::string(" (") + kind + ")";
     }
     return text;
+}
+
+std::string ResultCodeTableMarkdown() {
+    std::vector<const ResultInfo*> rows;
+    for (const ResultInfo& info : kCatalog) {
+        if (info.code != kSuccess) rows.push_back(&info);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ResultInfo* a, const ResultInfo* b) {
+        return SiteOf(a->code) != SiteOf(b->code) ? SiteOf(a->code) < SiteOf(b->code) : a->code < b->code;
+    });
+    std::string table = "| Code | Kind | Export | Meaning |\n|---|---|---|---|\n";
+    for (const ResultInfo* info : rows) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(info->code));
+        table += std::string("| ") + code + " | " + (KindOf(info->code) == kKindRefused ? "refused" : "failed") +
+                 " | `" + info->exportName + "` | " + info->meaning + " |\n";
+    }
+    return table;
 }
 
 }  // namespace kestrune

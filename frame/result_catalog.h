@@ -26,4 +26,8 @@ const ResultInfo* FindResult(ResultCode code) noexcept;
 // "0x0E7DA002 (refused: ...)" style text for people.
 std::string DescribeResult(ResultCode code);
 
+// The table of every named code as Markdown (code, kind, export, meaning),
+// ordered by export then code: the contract's result-code table.
+std::string ResultCodeTableMarkdown();
+
 }  // namespace kestrune
