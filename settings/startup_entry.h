@@ -16,8 +16,9 @@ std::string StartupProgramPath(std::string_view hostFolder);
 
 // The Run value's data: the path in double quotes, then " StartUp". nullopt
 // (nothing is to be written) for an empty path, a path longer than 259
-// characters, and a path holding a double quote, which would end the quoted
-// path early and turn the rest into arguments of the program.
+// characters, a path holding a NUL, and a path holding a double quote, which
+// would end the quoted path early and turn the rest into arguments of the
+// program.
 std::optional<std::string> RunValueText(std::string_view programPath);
 
 }  // namespace kestrune::settings
