@@ -86,12 +86,19 @@ struct ViewTraits {  // MapViewOfFile
     static void close(pointer p) noexcept { ::UnmapViewOfFile(p); }
 };
 
+struct LocalMemoryTraits {  // memory the system hands out for LocalFree
+    using pointer = void*;
+    static pointer invalid() noexcept { return nullptr; }
+    static void close(pointer p) noexcept { ::LocalFree(p); }
+};
+
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
 using UniqueKey = UniqueHandle<RegKeyTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
 using UniqueView = UniqueHandle<ViewTraits>;
+using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits>;
 
 // Both handles of a started process.
 class UniqueProcessInformation {

@@ -116,6 +116,52 @@ KESTRUNE_API int KESTRUNE_CALL IsVistaOrLater(void);
 
 /* ---- Account and start-up settings ------------------------------------ */
 
+/* The account values live in the current user's registry, protected for that
+   user; values of earlier versions are still read. Every text is at most 259
+   characters; a text is stored cut before its first byte 0xFF. */
+
+/* Stores the password and, when userName is not NULL, the user name (an
+   absent name leaves the stored one; "" stores an empty one). 0, also when
+   storing fails; 0x023DA002 when the password is NULL or empty or a text is
+   longer than 259 characters (nothing is stored then). */
+KESTRUNE_API ResultCode KESTRUNE_CALL SetUserPw(const char* userName, const char* password);
+
+/* Reads the password and, when userName is not NULL, the user name into
+   buffers of 260 bytes. A value that is not stored (or cannot be read) leaves
+   its buffer as it was. 0; 0x0261A002 when password is NULL. */
+KESTRUNE_API ResultCode KESTRUNE_CALL GetUserPw(char* userName, char* password);
+
+/* The stored user name or password ("" when none is stored), in a text that
+   belongs to the library and is overwritten by the next call of the same
+   function. */
+KESTRUNE_API const char* KESTRUNE_CALL GetUser(void);
+KESTRUNE_API const char* KESTRUNE_CALL GetPw(void);
+
+/* Deletes the stored name, password, e-mail address and status. Always 0. */
+KESTRUNE_API ResultCode KESTRUNE_CALL DeleteUserPw(void);
+
+/* Stores the e-mail address. 0; 0x0E25A002 when it is NULL, empty or longer
+   than 259 characters; 0x0E2EA002 when the account key cannot be created;
+   0x0E2FA002 when the value cannot be written. */
+KESTRUNE_API ResultCode KESTRUNE_CALL SetUserEmail(const char* address);
+
+/* Reads the e-mail address into a buffer of 260 bytes. 0; 0x0E35A002 when
+   address is NULL; 0x0E38A002 when none is stored or it cannot be read (the
+   buffer is left as it was). */
+KESTRUNE_API ResultCode KESTRUNE_CALL GetUserEmail(char* address);
+
+/* Makes the product's program start at the current user's log-on: the value
+   "QF Schedule" of HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Run
+   becomes "PATH" StartUp. The Run key is not created when it is missing, and
+   a failed write is not reported.
+   InstallScheduleStartup: PATH is QDM.exe in the host program's folder;
+   always 0.
+   InstallScheduleStartup2: PATH is programPath; 1 (a plain value, not a
+   ResultCode) when it is NULL, empty, longer than 259 characters or holds a
+   double quote, and nothing is written; otherwise 0. */
+KESTRUNE_API int KESTRUNE_CALL InstallScheduleStartup(void);
+KESTRUNE_API int KESTRUNE_CALL InstallScheduleStartup2(const char* programPath);
+
 #ifdef __cplusplus
 }
 #endif

@@ -12,3 +12,9 @@ host() {
 host version
 host vista
 host trace status
+
+# Account and start-up settings
+host account set --user "Demo User" --password "demo password" --email demo@example.org
+host account show
+host account delete
+host startup install

@@ -1,0 +1,23 @@
+#include "settings/startup_entry.h"
+
+#include "frame/fixed_text.h"
+
+namespace kestrune::settings {
+
+std::string StartupProgramPath(std::string_view hostFolder) {
+    std::string path(hostFolder);
+    path += kStartupProgramName;
+    return path;
+}
+
+std::optional<std::string> RunValueText(std::string_view programPath) {
+    if (programPath.empty() || programPath.size() > kMaxPathLength) return std::nullopt;
+    if (programPath.find('"') != std::string_view::npos) return std::nullopt;
+    if (programPath.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string text = "\"";
+    text.append(programPath);
+    text += "\" StartUp";
+    return text;
+}
+
+}  // namespace kestrune::settings

@@ -1,0 +1,24 @@
+// The log-on start entry of the product's program: the text of the Run
+// value. Pure code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrune::settings {
+
+inline constexpr char kStartupProgramName[] = "QDM.exe";
+
+// The program started at log-on: the host's folder (ending in a backslash)
+// and "QDM.exe".
+std::string StartupProgramPath(std::string_view hostFolder);
+
+// The Run value's data: the path in double quotes, then " StartUp". nullopt
+// (nothing is to be written) for an empty path, a path longer than 259
+// characters, a path holding a NUL, and a path holding a double quote, which
+// would end the quoted path early and turn the rest into arguments of the
+// program.
+std::optional<std::string> RunValueText(std::string_view programPath);
+
+}  // namespace kestrune::settings
