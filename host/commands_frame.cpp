@@ -35,8 +35,9 @@ void ShowVersion() {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     if (::VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) && fixed != nullptr) {
-        std::printf("Version: %lu.%lu.%lu.%lu\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
-                    HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+        std::printf("Version: %u.%u.%u.%u\n", unsigned{HIWORD(fixed->dwFileVersionMS)},
+                    unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)},
+                    unsigned{LOWORD(fixed->dwFileVersionLS)});
     }
     for (const char* name :
          {"FileDescription", "FileVersion", "InternalName", "OriginalFilename", "ProductName", "ProductVersion"}) {
