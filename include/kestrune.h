@@ -108,6 +108,56 @@ KESTRUNE_API int KESTRUNE_CALL IsVistaOrLater(void);
 
 /* ---- Windows usage traces --------------------------------------------- */
 
+/* Most-recently-used lists of the current user (HKEY_CURRENT_USER). Each
+   returns 0 always; a missing key or value is a clean list. The argument of
+   the first three is ignored. */
+/* The run list: the values "a" to "z" and "MRUList" of Explorer's RunMRU key;
+   other values stay. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserRun(int ignored);
+/* The search bar's ContainingTextMRU and FilesNamedMRU keys, with all below. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserFindFiles(int ignored);
+/* The common dialogs' OpenSaveMRU key, with all below. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserOpenSave(int ignored);
+/* Paint's "Recent File List" key. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserAppPaintList(void);
+/* WordPad's "Recent File List" key (the name is historical). */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserAppNotePadList(void);
+/* Reports each typed Internet Explorer address, in the order of the values
+   of the TypedURLs key: name = the address (at most 255 characters), path =
+   "HKEY_CURRENT_USER\Software\Microsoft\Internet Explorer\TypedURLs", size
+   0. The callback may be absent; its result is not used. Returns 0 always.
+   ScanInternetTypedUrl is a second name of the same function. */
+KESTRUNE_API unsigned int KESTRUNE_CALL ScanLocalUserInternetTypedUrls(ScanCallback callback);
+KESTRUNE_API unsigned int KESTRUNE_CALL ScanInternetTypedUrl(ScanCallback callback);
+
+/* Reports every file below start (a folder, a backslash and a name pattern
+   such as "*.*"; absent or empty: the Internet Explorer cache folder), with
+   name, full path and size; clears the read-only attribute of the files it
+   reports and deletes nothing. Links to folders are not entered. Returns 0,
+   or the Win32 error with which the folder or its search could not be found
+   (206 for a start longer than 259 characters). */
+KESTRUNE_API unsigned int KESTRUNE_CALL ScanInternetTempFiles(const char* start, ScanCallback callback);
+/* Deletes the files directly in the recent-documents folder (its subfolders
+   stay) and reports each one, with name, path and size, after the attempt to
+   delete it. Returns 0, or the Win32 error with which the folder or its
+   search could not be found. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserDocument(ScanCallback callback);
+/* Empties the temporary folder: the one recorded in UserPath.ini beside the
+   host, else TEMP, else TMP, else the system's temporary path. Each file is
+   reported (path only) before it is deleted; a callback result with a nonzero
+   low byte stops the cleaning. A drive or share root, the user's profile
+   folder and the Windows folder are never cleaned. Returns 0 always. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserTmpFiles(ScanCallback callback);
+/* Records the current temporary folder (TEMP, else TMP, else the system's
+   temporary path) as key "TEMP" of section "Path" in UserPath.ini beside the
+   host. 0, or 0x12C4A001 when the file cannot be written. */
+KESTRUNE_API ResultCode KESTRUNE_CALL SaveUserPathCfg(void);
+/* Empties the recycle bins of all drives, silently. Returns 0 always. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserRecyleBin(void);
+/* Empties the clipboard (left alone while another program holds it open).
+   Returns 0 always. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserClipBoard(void);
+
 /* ---- Browser traces --------------------------------------------------- */
 
 /* ---- Application traces ----------------------------------------------- */

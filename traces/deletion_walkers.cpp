@@ -11,31 +11,12 @@
 #include "frame/path_text.h"
 #include "frame/trace_log.h"
 #include "frame/win_handle.h"
+#include "traces/trace_paths.h"
 
 namespace kestrune::traces {
 namespace {
 
 using frame::TraceLog;
-
-constexpr char kSubPattern[] = "\\*.*";
-
-// Entry path in a 260-byte buffer; false when it would not fit (the entry is
-// then passed over).
-bool BuildEntryPath(std::string_view folderPart, const char* name, char (&out)[260]) {
-    const std::size_t nameLength = std::strlen(name);
-    if (!FitsPathBuffer(folderPart.size() + nameLength)) return false;
-    std::memcpy(out, folderPart.data(), folderPart.size());
-    std::memcpy(out + folderPart.size(), name, nameLength + 1);
-    return true;
-}
-
-bool BuildSubPattern(const char (&entryPath)[260], char (&out)[260]) {
-    const std::size_t length = std::strlen(entryPath);
-    if (!FitsPathBuffer(length + sizeof kSubPattern - 1)) return false;
-    std::memcpy(out, entryPath, length);
-    std::memcpy(out + length, kSubPattern, sizeof kSubPattern);
-    return true;
-}
 
 // The shell's delete: silent, no confirmation, no error window, and not to
 // the recycle bin.

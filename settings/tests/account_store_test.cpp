@@ -13,7 +13,7 @@
 #include "kestrune.h"
 #include "settings/account_store.h"
 #include "tests/support/registry.h"
-#include "tests/support/registry_key_guard.h"
+#include "tests/support/registry_tree.h"
 
 namespace kestrune::settings {
 namespace {
@@ -90,7 +90,7 @@ protected:
             << "wrote past 260 bytes";
     }
 
-    kt::RegistryKeyGuard guard_{kRoot, kProductKey};
+    kt::RegistryTreeGuard guard_{kRoot, kProductKey};
 };
 
 TEST_F(AccountStore, RoundTrips) {

@@ -11,7 +11,7 @@
 #include "tests/support/files.h"
 #include "tests/support/host_sandbox.h"
 #include "tests/support/registry.h"
-#include "tests/support/registry_key_guard.h"
+#include "tests/support/registry_tree.h"
 
 namespace kestrune::settings {
 namespace {
@@ -26,8 +26,8 @@ protected:
         return kt::RunProgram(kt::ProgramFolder() + "kestrune-host.exe", arguments);
     }
 
-    kt::RegistryKeyGuard account_{kRoot, "software\\Quenfold"};
-    kt::RegistryKeyGuard run_{kRoot, kRunKey};
+    kt::RegistryTreeGuard account_{kRoot, "software\\Quenfold"};
+    kt::RegistryTreeGuard run_{kRoot, kRunKey};
 };
 
 TEST_F(SettingsHost, AccountRoundTripThroughTheImportLibrary) {

@@ -10,7 +10,7 @@
 #include "settings/startup_registration.h"
 #include "tests/support/host_sandbox.h"
 #include "tests/support/registry.h"
-#include "tests/support/registry_key_guard.h"
+#include "tests/support/registry_tree.h"
 
 namespace kestrune::settings {
 namespace {
@@ -49,7 +49,7 @@ protected:
         return kt::GetRaw(kRoot, kRunKey, kStartupValue, type);
     }
 
-    kt::RegistryKeyGuard guard_{kRoot, kRunKey};
+    kt::RegistryTreeGuard guard_{kRoot, kRunKey};
 };
 
 TEST_F(StartupRegistration, InstallScheduleStartup2WritesTheQuotedPath) {

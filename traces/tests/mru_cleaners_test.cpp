@@ -1,0 +1,228 @@
+// The most-recently-used cleaners and the typed-address listing, on their
+// real keys of the current user, each put back as it was afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kestrune.h"
+#include "tests/support/files.h"
+#include "tests/support/registry.h"
+#include "tests/support/registry_tree.h"
+
+namespace {
+
+const HKEY kUser = HKEY_CURRENT_USER;
+constexpr char kRunMru[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU";
+constexpr char kExplorerBar[] =
+    "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}";
+constexpr char kComDlg32[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32";
+constexpr char kApplets[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Applets";
+constexpr char kTypedUrls[] = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+constexpr char kTypedUrlsPath[] = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs";
+
+TEST(DeleteLocalUserRun, OneLetterValuesAndTheOrderGo) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> values;
+        std::vector<std::string> survivors;
+    };
+    std::vector<std::string> lower, upper;
+    for (char c = 'a'; c <= 'z'; ++c) lower.push_back(std::string(1, c));
+    for (char c = 'A'; c <= 'Z'; ++c) upper.push_back(std::string(1, c));
+    const std::vector<std::string> others = {"", "1", "9", "aa", "zz", "b1", "MRUListEx", "MRUList2", "_"};
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"lowercase letters", join(join(lower, {"MRUList"}), others), others},
+        // The registry compares value names without regard to case.
+        {"uppercase letters", join(join(upper, {"mrulist"}), others), others},
+        {"only other values", others, others},
+        {"a few letters", {"c", "q", "MRUList", "qq"}, {"qq"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        kt::RegistryTreeGuard guard(kUser, kRunMru);
+        kt::DeleteKeyTree(kUser, kRunMru);
+        for (const std::string& name : c.values) ASSERT_TRUE(kt::SetString(kUser, kRunMru, name, "cmd " + name));
+        EXPECT_EQ(DeleteLocalUserRun(0), 0u);
+        std::vector<std::string> left = kt::ValueNames(kUser, kRunMru);
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> expected = c.survivors;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
+        for (const std::string& name : c.survivors) EXPECT_EQ(kt::GetString(kUser, kRunMru, name), "cmd " + name);
+        EXPECT_TRUE(kt::KeyExists(kUser, kRunMru));  // the key itself stays
+    }
+}
+
+TEST(DeleteLocalUserRun, MissingKeyIsQuietAndStaysMissing) {
+    kt::RegistryTreeGuard guard(kUser, kRunMru);
+    kt::DeleteKeyTree(kUser, kRunMru);
+    for (int ignored : {0, 1, -1, 0x7FFFFFFF}) EXPECT_EQ(DeleteLocalUserRun(ignored), 0u);
+    EXPECT_FALSE(kt::KeyExists(kUser, kRunMru));
+}
+
+// The cleaners that remove whole key trees, with a sibling key and a value of
+// the parent that must stay.
+TEST(KeyTreeCleaners, RemoveTheirKeysWithEverythingBelow) {
+    using Cleaner = unsigned int (*)();
+    struct Case {
+        const char* label;
+        Cleaner clean;
+        std::string parent;
+        std::vector<std::string> keys;  // relative to parent
+        std::string sibling;            // a key that stays
+    };
+    const Case cases[] = {
+        {"DeleteLocalUserFindFiles", [] { return DeleteLocalUserFindFiles(0); }, kExplorerBar,
+         {"ContainingTextMRU", "FilesNamedMRU"}, std::string(kExplorerBar) + "\\OtherMRU"},
+        {"DeleteLocalUserFindFiles, ignored argument", [] { return DeleteLocalUserFindFiles(-1); }, kExplorerBar,
+         {"ContainingTextMRU", "FilesNamedMRU"}, std::string(kExplorerBar) + "\\OtherMRU"},
+        {"DeleteLocalUserOpenSave", [] { return DeleteLocalUserOpenSave(0); }, kComDlg32, {"OpenSaveMRU"},
+         std::string(kComDlg32) + "\\LastVisitedMRU"},
+        {"DeleteLocalUserOpenSave, ignored argument", [] { return DeleteLocalUserOpenSave(0x12345678); }, kComDlg32,
+         {"OpenSaveMRU"}, std::string(kComDlg32) + "\\LastVisitedMRU"},
+        {"DeleteLocalUserAppPaintList", [] { return DeleteLocalUserAppPaintList(); },
+         std::string(kApplets) + "\\Paint", {"Recent File List"}, std::string(kApplets) + "\\Paint\\View"},
+        // WordPad's list; Notepad's settings are no part of it.
+        {"DeleteLocalUserAppNotePadList", [] { return DeleteLocalUserAppNotePadList(); },
+         std::string(kApplets) + "\\WordPad", {"Recent File List"}, std::string(kApplets) + "\\Notepad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        kt::RegistryTreeGuard guard(kUser, c.parent);
+        kt::RegistryTreeGuard siblingGuard(kUser, c.sibling);
+        for (const std::string& key : c.keys) {
+            const std::string path = c.parent + "\\" + key;
+            ASSERT_TRUE(kt::SetString(kUser, path, "a", "C:\\secret.txt"));
+            ASSERT_TRUE(kt::SetString(kUser, path, "MRUList", "a"));
+            ASSERT_TRUE(kt::SetString(kUser, path + "\\txt", "0", "x"));
+            ASSERT_TRUE(kt::SetString(kUser, path + "\\txt\\deeper", "0", "y"));
+        }
+        ASSERT_TRUE(kt::SetString(kUser, c.sibling, "keep", "sibling"));
+        ASSERT_TRUE(kt::SetString(kUser, c.parent, "keep", "parent"));
+
+        EXPECT_EQ(c.clean(), 0u);
+        for (const std::string& key : c.keys) EXPECT_FALSE(kt::KeyExists(kUser, c.parent + "\\" + key)) << key;
+        EXPECT_EQ(kt::GetString(kUser, c.sibling, "keep"), "sibling");
+        EXPECT_EQ(kt::GetString(kUser, c.parent, "keep"), "parent");
+
+        // Once more on the absent keys: nothing to report, nothing created.
+        EXPECT_EQ(c.clean(), 0u);
+        for (const std::string& key : c.keys) EXPECT_FALSE(kt::KeyExists(kUser, c.parent + "\\" + key)) << key;
+    }
+}
+
+// What the typed-address listing hands over, copied out of each record.
+struct Record {
+    std::string name;
+    std::string path;
+    unsigned long long size;
+    bool zeroPadded;  // nothing but zeros after each text
+};
+std::vector<Record> g_records;
+
+bool ZeroAfterText(const char* field, std::size_t size) {
+    for (std::size_t i = strnlen(field, size); i < size; ++i) {
+        if (field[i] != '\0') return false;
+    }
+    return true;
+}
+
+unsigned int KESTRUNE_CALL Collect(ScanItem item) {
+    g_records.push_back({std::string(item.name, strnlen(item.name, sizeof item.name)),
+                         std::string(item.path, strnlen(item.path, sizeof item.path)), item.size,
+                         ZeroAfterText(item.name, sizeof item.name) && ZeroAfterText(item.path, sizeof item.path)});
+    return 1;  // ignored: the listing goes on
+}
+
+using Scan = unsigned int(KESTRUNE_CALL*)(ScanCallback);
+
+class TypedUrls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_records.clear();
+        kt::DeleteKeyTree(kUser, kTypedUrls);
+        // The second name exists only in the export table of the library.
+        library_ = ::LoadLibraryA((kt::ProgramFolder() + "Kestrune.dll").c_str());
+        ASSERT_NE(library_, nullptr);
+        secondName_ = reinterpret_cast<Scan>(reinterpret_cast<void*>(::GetProcAddress(library_, "ScanInternetTypedUrl")));
+        ASSERT_NE(secondName_, nullptr);
+    }
+    void TearDown() override { ::FreeLibrary(library_); }
+    kt::RegistryTreeGuard guard_{kUser, kTypedUrls};
+    HMODULE library_ = nullptr;
+    Scan secondName_ = nullptr;
+};
+
+TEST_F(TypedUrls, ReportedInIndexOrderWithTheFixedPath) {
+    const std::string text255(255, 'w');
+    struct Value {
+        const char* name;
+        std::string text;
+    };
+    const Value values[] = {
+        {"url1", "http://first.example/"},
+        {"", "the default value is no address"},
+        {"url2", "https://second.example/a?b=c"},
+        {"url10", text255},
+        {"url3", ""},
+    };
+    for (const Value& v : values) ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, v.name, v.text));
+
+    // The expected order is the registry's own order of the values.
+    std::vector<std::string> expected;
+    for (const std::string& name : kt::ValueNames(kUser, kTypedUrls)) {
+        if (name.empty()) continue;
+        for (const Value& v : values) {
+            if (name == v.name) expected.push_back(v.text);
+        }
+    }
+    ASSERT_EQ(expected.size(), 4u);
+
+    for (Scan scan : {Scan{&ScanLocalUserInternetTypedUrls}, secondName_}) {
+        g_records.clear();
+        EXPECT_EQ(scan(&Collect), 0u);
+        ASSERT_EQ(g_records.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(g_records[i].name, expected[i]);
+            EXPECT_EQ(g_records[i].path, kTypedUrlsPath);
+            EXPECT_EQ(g_records[i].size, 0u);
+            EXPECT_TRUE(g_records[i].zeroPadded);
+        }
+    }
+    // Nothing is deleted by a listing.
+    EXPECT_EQ(kt::ValueNames(kUser, kTypedUrls).size(), 5u);
+}
+
+TEST_F(TypedUrls, LongAddressIsCutAtTheStringReadsLimit) {
+    const std::string text300(300, 'l');
+    ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url1", text300));
+    ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url2", "http://after.example/"));
+    EXPECT_EQ(ScanLocalUserInternetTypedUrls(&Collect), 0u);
+    ASSERT_EQ(g_records.size(), 2u);
+    EXPECT_LE(g_records[0].name.size(), 255u);
+    EXPECT_EQ(text300.compare(0, g_records[0].name.size(), g_records[0].name), 0);
+    EXPECT_EQ(g_records[1].name, "http://after.example/");
+}
+
+TEST_F(TypedUrls, AbsentOrEmptyKeyAndAbsentCallback) {
+    EXPECT_EQ(ScanLocalUserInternetTypedUrls(&Collect), 0u);  // no key
+    EXPECT_FALSE(kt::KeyExists(kUser, kTypedUrls));
+    ASSERT_TRUE(kt::CreateKey(kUser, kTypedUrls));
+    EXPECT_EQ(secondName_(&Collect), 0u);  // no value
+    ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "", "default only"));
+    EXPECT_EQ(ScanLocalUserInternetTypedUrls(&Collect), 0u);
+    EXPECT_TRUE(g_records.empty());
+    ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url1", "http://x.example/"));
+    EXPECT_EQ(ScanLocalUserInternetTypedUrls(nullptr), 0u);
+    EXPECT_EQ(secondName_(nullptr), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The cache listing, the recent documents, the recycle bin and the
+// clipboard, on folders of the test's own behind the user's shell folders.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kestrune.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "tests/support/registry.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+struct Record {
+    std::string name;
+    std::string path;
+    unsigned long long size;
+    bool existedWhenReported;
+    bool zeroPadded;
+};
+std::vector<Record> g_records;
+
+bool ZeroAfterText(const char* field, std::size_t size) {
+    for (std::size_t i = strnlen(field, size); i < size; ++i) {
+        if (field[i] != '\0') return false;
+    }
+    return true;
+}
+
+unsigned int KESTRUNE_CALL Collect(ScanItem item) {
+    g_records.push_back({std::string(item.name, strnlen(item.name, sizeof item.name)),
+                         std::string(item.path, strnlen(item.path, sizeof item.path)), item.size,
+                         kt::Attributes(item.path) != INVALID_FILE_ATTRIBUTES,
+                         ZeroAfterText(item.name, sizeof item.name) && ZeroAfterText(item.path, sizeof item.path)});
+    return 1;  // ignored by these functions
+}
+
+std::vector<Record> SortedRecords() {
+    std::vector<Record> records = g_records;
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.path < b.path; });
+    return records;
+}
+
+class CacheScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_records.clear();
+        ASSERT_TRUE(kt::MakeTree(tree_, {"top.txt", "ro.dat", "hidden.bin", "sub\\inner.txt", "sub\\deep\\x.txt",
+                                         "sub\\sibling.txt", "pick.txt\\in.dat", "empty\\"}));
+        ASSERT_TRUE(kt::WriteFileBytes(tree_ + "\\top.txt", std::string(70000, 't')));
+        ASSERT_TRUE(::SetFileAttributesA((tree_ + "\\ro.dat").c_str(), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(::SetFileAttributesA((tree_ + "\\hidden.bin").c_str(), FILE_ATTRIBUTE_HIDDEN));
+        ASSERT_TRUE(::SetFileAttributesA((tree_ + "\\sub\\inner.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(kt::MakeTree(canary_, {"keep.txt"}));
+        ASSERT_TRUE(kt::MakeDirectoryLink(tree_ + "\\sub\\link", canary_));
+    }
+    void TearDown() override { EXPECT_EQ(kt::ListTree(canary_), std::vector<std::string>{"keep.txt"}); }
+
+    kt::ScratchFolder scratch_;
+    std::string tree_ = scratch_ / "cache";
+    std::string canary_ = scratch_ / "canary";
+};
+
+TEST_F(CacheScan, ReportsEveryFileBelowTheStartAndDeletesNothing) {
+    const std::vector<std::string> before = kt::ListTree(tree_);
+    EXPECT_EQ(ScanInternetTempFiles((tree_ + "\\*.*").c_str(), &Collect), 0u);
+    struct Expected {
+        const char* relative;
+        const char* name;
+        unsigned long long size;
+    };
+    const Expected expected[] = {
+        {"hidden.bin", "hidden.bin", std::strlen("hidden.bin")},
+        {"pick.txt\\in.dat", "in.dat", std::strlen("pick.txt\\in.dat")},
+        {"ro.dat", "ro.dat", std::strlen("ro.dat")},
+        {"sub\\deep\\x.txt", "x.txt", std::strlen("sub\\deep\\x.txt")},
+        {"sub\\inner.txt", "inner.txt", std::strlen("sub\\inner.txt")},
+        {"sub\\sibling.txt", "sibling.txt", std::strlen("sub\\sibling.txt")},
+        {"top.txt", "top.txt", 70000},
+    };
+    const std::vector<Record> records = SortedRecords();
+    ASSERT_EQ(records.size(), std::size(expected));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(expected[i].relative);
+        EXPECT_EQ(records[i].path, tree_ + "\\" + expected[i].relative);
+        EXPECT_EQ(records[i].name, expected[i].name);
+        EXPECT_EQ(records[i].size, expected[i].size);
+        EXPECT_TRUE(records[i].zeroPadded);
+    }
+    EXPECT_EQ(kt::ListTree(tree_), before);
+    // Read-only files lose the attribute; other attributes of other files stay.
+    EXPECT_EQ(kt::Attributes(tree_ + "\\ro.dat") & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(kt::Attributes(tree_ + "\\sub\\inner.txt") & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_NE(kt::Attributes(tree_ + "\\hidden.bin") & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST_F(CacheScan, NarrowStartAppliesToTheTopLevelOnly) {
+    EXPECT_EQ(ScanInternetTempFiles((tree_ + "\\*.txt").c_str(), &Collect), 0u);
+    const std::vector<Record> records = SortedRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].path, tree_ + "\\pick.txt\\in.dat");  // a matching folder is scanned whole
+    EXPECT_EQ(records[1].path, tree_ + "\\top.txt");
+}
+
+TEST_F(CacheScan, TheCacheFolderWhenNoStartIsGiven) {
+    kt::ShellFolderRedirect cache("Cache", tree_);
+    for (const char* start : {static_cast<const char*>(nullptr), ""}) {
+        g_records.clear();
+        EXPECT_EQ(ScanInternetTempFiles(start, &Collect), 0u);
+        const std::vector<Record> records = SortedRecords();
+        ASSERT_EQ(records.size(), 7u);
+        EXPECT_EQ(records.front().path, tree_ + "\\hidden.bin");
+    }
+    EXPECT_EQ(ScanInternetTempFiles(nullptr, nullptr), 0u);
+}
+
+TEST_F(CacheScan, FailuresGiveTheWin32Error) {
+    struct Case {
+        std::string start;
+        unsigned int error;
+    };
+    const Case cases[] = {
+        {scratch_ / "absent\\*.*", ERROR_PATH_NOT_FOUND},
+        {tree_ + "\\*.none", ERROR_FILE_NOT_FOUND},
+        {std::string(260, 'p'), ERROR_FILENAME_EXCED_RANGE},
+        {"C:\\" + std::string(300, 'p') + "\\*.*", ERROR_FILENAME_EXCED_RANGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.substr(0, 60));
+        EXPECT_EQ(ScanInternetTempFiles(c.start.c_str(), &Collect), c.error);
+        EXPECT_TRUE(g_records.empty());
+    }
+    // A cache folder that is gone: the special folder is not found.
+    for (const char* gone : {"gone", "gone\\deeper"}) {
+        SCOPED_TRACE(gone);
+        kt::ShellFolderRedirect cache("Cache", scratch_ / gone);
+        kt::RemoveTree(scratch_ / "gone");
+        const unsigned int error = ScanInternetTempFiles(nullptr, &Collect);
+        EXPECT_TRUE(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) << error;
+        EXPECT_TRUE(g_records.empty());
+    }
+}
+
+class RecentDocuments : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_records.clear();
+        ASSERT_TRUE(kt::MakeTree(recent_, {"letter.lnk", "report.lnk", "ro.lnk", "sub\\keep.lnk", "empty\\"}));
+        ASSERT_TRUE(kt::WriteFileBytes(recent_ + "\\report.lnk", std::string(1234, 'r')));
+        ASSERT_TRUE(::SetFileAttributesA((recent_ + "\\ro.lnk").c_str(), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(kt::MakeTree(canary_, {"keep.txt"}));
+        ASSERT_TRUE(kt::MakeDirectoryLink(recent_ + "\\link", canary_));
+    }
+    void TearDown() override { EXPECT_EQ(kt::ListTree(canary_), std::vector<std::string>{"keep.txt"}); }
+
+    kt::ScratchFolder scratch_;
+    std::string recent_ = scratch_ / "Recent";
+    std::string canary_ = scratch_ / "canary";
+    kt::ShellFolderRedirect redirect_{"Recent", recent_};
+};
+
+TEST_F(RecentDocuments, FilesGoSubfoldersStayEachReportedAfterTheAttempt) {
+    EXPECT_EQ(DeleteLocalUserDocument(&Collect), 0u);
+    EXPECT_EQ(kt::ListTree(recent_), (std::vector<std::string>{"empty\\", "link\\", "sub\\", "sub\\keep.lnk"}));
+    const std::vector<Record> records = SortedRecords();
+    ASSERT_EQ(records.size(), 3u);
+    const std::pair<const char*, unsigned long long> expected[] = {
+        {"letter.lnk", std::strlen("letter.lnk")}, {"report.lnk", 1234}, {"ro.lnk", std::strlen("ro.lnk")}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(records[i].name, expected[i].first);
+        EXPECT_EQ(records[i].path, recent_ + "\\" + expected[i].first);
+        EXPECT_EQ(records[i].size, expected[i].second);
+        EXPECT_FALSE(records[i].existedWhenReported);
+        EXPECT_TRUE(records[i].zeroPadded);
+    }
+}
+
+TEST_F(RecentDocuments, FileInUseIsReportedAndPassedOver) {
+    {
+        kt::OpenFileHold hold(recent_ + "\\letter.lnk", 0);
+        ASSERT_TRUE(hold.ok());
+        EXPECT_EQ(DeleteLocalUserDocument(&Collect), 0u);
+    }
+    EXPECT_TRUE(kt::FileExists(recent_ + "\\letter.lnk"));
+    EXPECT_FALSE(kt::FileExists(recent_ + "\\report.lnk"));
+    const std::vector<Record> records = SortedRecords();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(records[0].existedWhenReported);
+    EXPECT_EQ(DeleteLocalUserDocument(nullptr), 0u);  // no callback
+    EXPECT_FALSE(kt::FileExists(recent_ + "\\letter.lnk"));
+}
+
+TEST_F(RecentDocuments, MissingFolderGivesTheWin32Error) {
+    for (const char* gone : {"gone", "gone\\deeper"}) {
+        SCOPED_TRACE(gone);
+        kt::ShellFolderRedirect redirect("Recent", scratch_ / gone);
+        kt::RemoveTree(scratch_ / "gone");
+        const unsigned int error = DeleteLocalUserDocument(&Collect);
+        EXPECT_TRUE(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) << error;
+        EXPECT_TRUE(g_records.empty());
+    }
+    EXPECT_EQ(kt::ListTree(recent_).size(), 7u);  // the redirected-away folder is untouched
+}
+
+// Wine's recycle bin is the freedesktop trash below XDG_DATA_HOME.
+std::string TrashFiles() {
+    char data[MAX_PATH] = {};
+    if (::GetEnvironmentVariableA("XDG_DATA_HOME", data, sizeof data) == 0) return std::string();
+    std::string folder = std::string("Z:") + data + "/Trash/files";
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    return folder;
+}
+
+TEST(RecycleBin, IsReallyEmptied) {
+    const std::string trash = TrashFiles();
+    ASSERT_FALSE(trash.empty());
+    kt::ScratchFolder scratch;
+    for (const char* name : {"first.txt", "second.txt"}) {
+        const std::string path = scratch / name;
+        ASSERT_TRUE(kt::WriteFileBytes(path, name));
+        char from[MAX_PATH + 2] = {};
+        std::memcpy(from, path.c_str(), path.size());
+        SHFILEOPSTRUCTA op{};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from;
+        op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+        ASSERT_EQ(::SHFileOperationA(&op), 0);
+        ASSERT_FALSE(kt::FileExists(path));
+    }
+    ASSERT_GE(kt::ListFolder(trash).size(), 2u);
+    EXPECT_EQ(DeleteLocalUserRecyleBin(), 0u);
+    EXPECT_TRUE(kt::ListFolder(trash).empty());
+    EXPECT_EQ(DeleteLocalUserRecyleBin(), 0u);  // an empty bin is no failure
+}
+
+bool PutText(const char* text) {
+    if (!::OpenClipboard(nullptr)) return false;
+    ::EmptyClipboard();
+    const std::size_t size = std::strlen(text) + 1;
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(::GlobalLock(memory), text, size);
+    ::GlobalUnlock(memory);
+    const bool ok = ::SetClipboardData(CF_TEXT, memory) != nullptr;
+    ::CloseClipboard();
+    return ok;
+}
+
+std::string ClipboardText() {
+    std::string text;
+    if (!::OpenClipboard(nullptr)) return "<not opened>";
+    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+TEST(Clipboard, IsReallyEmpty) {
+    ASSERT_TRUE(PutText("a secret on the clipboard"));
+    ASSERT_EQ(ClipboardText(), "a secret on the clipboard");
+    EXPECT_EQ(DeleteLocalUserClipBoard(), 0u);
+    EXPECT_EQ(ClipboardText(), "");
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(::CountClipboardFormats(), 0);
+    EXPECT_EQ(DeleteLocalUserClipBoard(), 0u);  // already empty
+}
+
+constexpr char kClipboardOpened[] = "kt_clipboard_opened";
+constexpr char kClipboardRelease[] = "kt_clipboard_release";
+
+// Another program that holds the clipboard open, for a window of its own,
+// until it is told to let go.
+KT_SCENARIO(HoldClipboard) {
+    HANDLE opened = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, kClipboardOpened);
+    HANDLE release = ::OpenEventA(SYNCHRONIZE, FALSE, kClipboardRelease);
+    HWND window = ::CreateWindowExA(0, "STATIC", "holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (opened == nullptr || release == nullptr || window == nullptr) return 1;
+    if (!::OpenClipboard(window)) return 2;
+    ::SetEvent(opened);
+    ::WaitForSingleObject(release, 20000);
+    ::CloseClipboard();
+    return 0;
+}
+
+TEST(Clipboard, HeldOpenByAnotherProgramIsLeftAndNotReported) {
+    ASSERT_TRUE(PutText("still here"));
+    HANDLE opened = ::CreateEventA(nullptr, TRUE, FALSE, kClipboardOpened);
+    HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, kClipboardRelease);
+    kt::ChildResult holder;
+    std::thread run([&] { holder = kt::RunProgram(kt::ProgramPath(), {"--kt-scenario", "HoldClipboard"}); });
+    const DWORD wait = ::WaitForSingleObject(opened, 20000);
+    if (wait == WAIT_OBJECT_0) EXPECT_EQ(DeleteLocalUserClipBoard(), 0u);
+    ::SetEvent(release);
+    run.join();
+    ::CloseHandle(opened);
+    ::CloseHandle(release);
+    ASSERT_EQ(wait, WAIT_OBJECT_0) << holder.output;
+    EXPECT_EQ(holder.exitCode, 0u);
+    EXPECT_EQ(ClipboardText(), "still here");
+}
+
+}  // namespace
