@@ -103,7 +103,11 @@ bool FolderEntryPattern(const std::string& location, std::string* pattern) {
     if (length == 0 || !FitsPathBuffer(length)) return false;
     std::string folder(FolderPartOfPattern(full));
     std::vector<std::string> special = MacroFolders();
-    for (std::string& path : special) path = Upper(path);
+    for (std::string& path : special) {
+        char fullFolder[MAX_PATH] = {};
+        const DWORD n = ::GetFullPathNameA(path.c_str(), sizeof fullFolder, fullFolder, nullptr);
+        path = Upper(n != 0 && n < sizeof fullFolder ? std::string(fullFolder) : path);
+    }
     if (IsProtectedFolderLocation(Upper(folder), special)) return false;
     // A link as the location would have its target emptied.
     while (!folder.empty() && folder.back() == '\\') folder.pop_back();
