@@ -162,6 +162,21 @@ KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserClipBoard(void);
 
 /* ---- Application traces ----------------------------------------------- */
 
+/* Reads every file in the folder "Plug-Ins" beside the host program as an
+   application definition and reports each complete one (section
+   "Information" with Name, Description and Version) to the callback, which
+   may be null. Each scan appends the applications to the library's table
+   (room for 500; beyond that they are still reported). 0, or the Win32 error
+   with which the search of the folder failed (3 or 2 when it is missing). */
+KESTRUNE_API unsigned int KESTRUNE_CALL ScanAppInfo(AppInfoCallback callback);
+
+/* Erases the registry keys, files and folder contents that the definition
+   of a scanned application names (its file is read again now). name is
+   compared without regard to case. 0 when it was found and its entries were
+   processed (single entries are not reported); 0x0D6CA002 when name is null
+   or empty; 0x0D79A002 when no scanned application has that name. */
+KESTRUNE_API ResultCode KESTRUNE_CALL EraseAppInfo(const char* name);
+
 /* ---- Private disk ----------------------------------------------------- */
 
 /* ---- Account and start-up settings ------------------------------------ */

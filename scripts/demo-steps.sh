@@ -38,3 +38,46 @@ traces_host clean-temp
 traces_host typed-urls
 traces_host clear-clipboard
 rm -rf "$sample"
+# Application traces: the sample definitions in "Plug-Ins" beside the host,
+# and traces made for them in this scratch Wine environment.
+winfolder() { winepath -u "$(wine cmd /c echo "$1" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
+roaming=$(winfolder '%APPDATA%')
+local_data=$(winfolder '%LOCALAPPDATA%')
+documents=$(winfolder '%USERPROFILE%\Documents')
+samples_key='HKCU\Software\Kestrune Samples'
+mkdir -p "$local_data/Kestrune Samples/Tallowbeam Player/Artwork Cache/2024" \
+         "$roaming/Kestrune Samples/Tallowbeam Player" \
+         "$local_data/Kestrune Samples/Brightquill Notes/Autosave" \
+         "$roaming/Kestrune Samples/Brightquill Notes" \
+         "$documents/Kestrune Samples/Brightquill Notes"
+touch "$local_data/Kestrune Samples/Tallowbeam Player/Artwork Cache/cover.jpg" \
+      "$local_data/Kestrune Samples/Tallowbeam Player/Artwork Cache/2024/live.jpg" \
+      "$roaming/Kestrune Samples/Tallowbeam Player/evening.m3u" \
+      "$roaming/Kestrune Samples/Tallowbeam Player/library.db" \
+      "$local_data/Kestrune Samples/Brightquill Notes/Autosave/draft.txt" \
+      "$roaming/Kestrune Samples/Brightquill Notes/recent.lst" \
+      "$documents/Kestrune Samples/Brightquill Notes/todo.txt" \
+      "$documents/Kestrune Samples/Brightquill Notes/todo.txt.bak"
+wine reg add "$samples_key\\Tallowbeam Player\\Play History" /v 0 /d "evening.m3u" /f >/dev/null 2>&1
+wine reg add "$samples_key\\Tallowbeam Player\\Equalizer" /v Preset /d "Flat" /f >/dev/null 2>&1
+wine reg add "$samples_key\\Brightquill Notes\\Recent Files" /v 0 /d "todo.txt" /f >/dev/null 2>&1
+show_traces() {
+    echo "  files below \"Kestrune Samples\":"
+    local name folder
+    for name in AppData LocalAppData Documents; do
+        case $name in AppData) folder=$roaming ;; LocalAppData) folder=$local_data ;; *) folder=$documents ;; esac
+        (cd "$folder" && find "Kestrune Samples" -type f | sort | sed "s#/#\\\\#g; s#^#    $name\\\\#") || true
+    done
+    echo "  keys below $samples_key:"
+    { wine reg query "$samples_key" /s 2>/dev/null | tr -d '\r' | grep '^HKEY' | sed 's/^/    /'; } || true
+}
+echo
+echo "traces before erasing:"
+show_traces
+host apps list
+host apps erase "Tallowbeam Player"
+echo "traces after erasing Tallowbeam Player:"
+show_traces
+host apps erase "brightquill notes"
+echo "traces after erasing Brightquill Notes:"
+show_traces

@@ -1,0 +1,428 @@
+// EraseAppInfo on definitions of the test's own: registry keys below a key
+// of the test's own, files and folders below special folders pointed at
+// scratch folders, canaries beside every target.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/app_erase.h"
+#include "apps/app_scan.h"
+#include "apps/app_table.h"
+#include "apps/definition_entry.h"
+#include "apps/apps_codes.h"
+#include "apps/tests/apps_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "tests/support/registry.h"
+
+namespace kestrune::apps {
+namespace {
+
+using apps_test::Definition;
+using apps_test::FileEntry;
+using apps_test::RegEntry;
+using Tree = std::vector<std::string>;
+
+Tree Without(Tree tree, const Tree& gone) {
+    tree.erase(std::remove_if(tree.begin(), tree.end(),
+                              [&](const std::string& e) { return std::find(gone.begin(), gone.end(), e) != gone.end(); }),
+               tree.end());
+    return tree;
+}
+
+class AppErase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kt::MakeFolders(defs_));
+        ASSERT_TRUE(kt::MakeTree(canary_, {"keep.txt", "sub\\keep2.txt"}));
+        char cwd[MAX_PATH] = {};
+        ::GetCurrentDirectoryA(sizeof cwd, cwd);
+        cwd_ = cwd;
+        // A relative location would be read from here.
+        ASSERT_TRUE(::SetCurrentDirectoryA(scratch_.path().c_str()));
+    }
+    void TearDown() override {
+        EXPECT_EQ(kt::ListTree(canary_), (Tree{"keep.txt", "sub\\", "sub\\keep2.txt"}));
+        EXPECT_EQ(kt::ReadFileOrEmpty(canary_ + "\\keep.txt"), "keep.txt");
+        ::SetCurrentDirectoryA(cwd_.c_str());
+    }
+
+    // Writes the definition, records it as the scan does and erases it.
+    ResultCode DefineAndErase(const std::string& name, const std::vector<std::string>& lines) {
+        const std::string path = defs_ + "\\def" + std::to_string(++definitions_) + ".ini";
+        if (!kt::WriteFileBytes(path, Definition(name, lines))) return 0xBAD;
+        if (ReadAppDefinition(path.c_str(), nullptr) != kSuccess) return 0xBAD;
+        return EraseAppInfo(name.c_str());
+    }
+
+    kt::ScratchFolder scratch_;
+    kt::ShellFolderRedirect roaming_{"AppData", scratch_ / "roaming"};
+    kt::ShellFolderRedirect local_{"Local AppData", scratch_ / "local"};
+    kt::ShellFolderRedirect documents_{"Personal", scratch_ / "documents"};
+    kt::TestRegistryKey key_;
+    std::string defs_ = scratch_ / "defs";
+    std::string canary_ = scratch_ / "canary";
+    std::string local = scratch_ / "local";
+    std::string cwd_;
+    int definitions_ = 0;
+};
+
+TEST_F(AppErase, RefusalsAndLookup) {
+    EXPECT_EQ(EraseAppInfo("Anything"), kEraseAppInfoUnknown);  // before any scan
+    EXPECT_EQ(EraseAppInfo(nullptr), kEraseAppInfoNoName);
+    EXPECT_EQ(EraseAppInfo(""), kEraseAppInfoNoName);
+    const std::string longest(259, 'L');
+    EXPECT_EQ(DefineAndErase(longest, {}), kSuccess);
+    EXPECT_EQ(DefineAndErase("Mixed Case App", {}), kSuccess);
+    EXPECT_EQ(EraseAppInfo("mIXED cASE aPP"), kSuccess);
+    EXPECT_EQ(EraseAppInfo("Mixed Case"), kEraseAppInfoUnknown);
+    EXPECT_EQ(EraseAppInfo(std::string(259, 'l').c_str()), kSuccess);
+    EXPECT_EQ(EraseAppInfo(std::string(260, 'L').c_str()), kEraseAppInfoUnknown);
+    EXPECT_EQ(EraseAppInfo(std::string(5000, 'L').c_str()), kEraseAppInfoUnknown);
+}
+
+TEST_F(AppErase, RegistryEntries) {
+    const std::string k = key_.path();
+    const std::string machine = "Software\\KestruneTests\\" + kt::CurrentTestName();
+    const char* const hkcu = "HKEY_CURRENT_USER";
+    struct Case {
+        const char* label;
+        std::vector<std::string> lines;
+        std::set<std::string> gone;  // of "target", "deep", "other", "machine"
+    };
+    const Case cases[] = {
+        {"current user", {"[Registry]", "Reg0=" + RegEntry(hkcu, k, "target")}, {"target", "deep"}},
+        {"root in small letters", {"[Registry]", "Reg0=" + RegEntry("hkey_current_user", k, "target")},
+         {"target", "deep"}},
+        {"local machine", {"[Registry]", "Reg0=" + RegEntry("HKEY_LOCAL_MACHINE", machine, "target")}, {"machine"}},
+        {"another root does nothing", {"[Registry]", "Reg0=" + RegEntry("HKEY_USERS", k, "target")}, {}},
+        {"a subkey path", {"[Registry]", "Reg0=" + RegEntry(hkcu, k, "target\\deep")}, {"deep"}},
+        {"each number in turn",
+         {"[Registry]", "Reg0=" + RegEntry(hkcu, k, "target"), "Reg1=" + RegEntry(hkcu, k, "other")},
+         {"target", "deep", "other"}},
+        {"Reg1 without Reg0", {"[Registry]", "Reg1=" + RegEntry(hkcu, k, "target")}, {}},
+        {"a gap ends the numbering",
+         {"[Registry]", "Reg0=" + RegEntry(hkcu, k, "target"), "Reg2=" + RegEntry(hkcu, k, "other")},
+         {"target", "deep"}},
+        {"four fields are skipped and the next number read",
+         {"[Registry]", "Reg0=Root: HKEY_CURRENT_USER;Key: \\" + k + ";Type: Key;Name: other",
+          "Reg1=" + RegEntry(hkcu, k, "target")},
+         {"target", "deep"}},
+        {"a field without colon is skipped",
+         {"[Registry]", "Reg0=Root: HKEY_CURRENT_USER;Key: \\" + k + ";Key;Flags: Tree;Name: other",
+          "Reg1=" + RegEntry(hkcu, k, "target")},
+         {"target", "deep"}},
+        {"an empty field in the middle ends the split",
+         {"[Registry]", "Reg0=Root: HKEY_CURRENT_USER;;Key: \\" + k + ";Type: Key;Flags: Tree;Name: target"}, {}},
+        {"fields after the fifth are ignored", {"[Registry]", "Reg0=" + RegEntry(hkcu, k, "target") + ";junk"},
+         {"target", "deep"}},
+        {"one character too few before the path loses its first",
+         {"[Registry]", "Reg0=Root: HKEY_CURRENT_USER;Key:\\" + k + ";Type: Key;Flags: Tree;Name: target"}, {}},
+        // These would name the test's key itself (and its canary) or a key
+        // right below the root.
+        {"empty subkey", {"[Registry]", "Reg0=" + RegEntry(hkcu, k, "")}, {}},
+        {"subkey of backslashes", {"[Registry]", "Reg0=" + RegEntry(hkcu, k, "\\\\")}, {}},
+        {"empty key path", {"[Registry]", "Reg0=" + RegEntry(hkcu, "", k + "\\target")}, {}},
+        {"no registry section", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(kt::CreateKey(HKEY_CURRENT_USER, k + "\\target\\deep"));
+        ASSERT_TRUE(kt::SetString(HKEY_CURRENT_USER, k + "\\target", "v", "x"));
+        ASSERT_TRUE(kt::CreateKey(HKEY_CURRENT_USER, k + "\\other"));
+        ASSERT_TRUE(kt::SetString(HKEY_CURRENT_USER, k + "\\canary", "v", "keep"));
+        ASSERT_TRUE(kt::CreateKey(HKEY_LOCAL_MACHINE, machine + "\\target\\deep"));
+        ASSERT_TRUE(kt::SetString(HKEY_LOCAL_MACHINE, machine + "\\canary", "v", "keep"));
+
+        EXPECT_EQ(DefineAndErase(std::string("App ") + c.label, c.lines), kSuccess);
+
+        EXPECT_EQ(kt::KeyExists(HKEY_CURRENT_USER, k + "\\target"), c.gone.count("target") == 0);
+        EXPECT_EQ(kt::KeyExists(HKEY_CURRENT_USER, k + "\\target\\deep"), c.gone.count("deep") == 0);
+        EXPECT_EQ(kt::KeyExists(HKEY_CURRENT_USER, k + "\\other"), c.gone.count("other") == 0);
+        EXPECT_EQ(kt::KeyExists(HKEY_LOCAL_MACHINE, machine + "\\target"), c.gone.count("machine") == 0);
+        EXPECT_EQ(kt::GetString(HKEY_CURRENT_USER, k + "\\canary", "v"), std::optional<std::string>("keep"));
+        EXPECT_EQ(kt::GetString(HKEY_LOCAL_MACHINE, machine + "\\canary", "v"), std::optional<std::string>("keep"));
+    }
+    kt::DeleteKeyTree(HKEY_LOCAL_MACHINE, machine);
+}
+
+TEST_F(AppErase, FileAndFolderEntries) {
+    const Tree full = {"keep.txt",       "loc\\",          "loc\\a.txt",     "loc\\b.log",
+                       "loc\\c.log",     "loc\\sub\\",     "loc\\sub\\d.log", "loc\\sub\\e.txt",
+                       "loc\\x.log\\",   "loc\\x.log\\inside.txt"};
+    const std::string loc = "%LocalAppData%\\loc";
+    struct Case {
+        const char* label;
+        std::vector<std::string> lines;
+        Tree gone;
+        Tree readOnly = {};
+    };
+    const Case cases[] = {
+        {"delete one file", {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", "a.txt")}, {"loc\\a.txt"}},
+        {"type and action in other letter case",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "FILE", "DELETE", "a.txt")},
+         {"loc\\a.txt"}},
+        {"delete a file below the location",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", "sub\\e.txt")},
+         {"loc\\sub\\e.txt"}},
+        {"a read-only file stays",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", "a.txt")},
+         {},
+         {"loc\\a.txt"}},
+        {"a name that climbs out of the location",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", "..\\keep.txt"),
+          "File1=" + FileEntry(loc + "\\sub", "File", "delete", "..\\..\\keep.txt")},
+         {}},
+        {"a missing file", {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", "none.txt")}, {}},
+        {"EraseMatch deletes the matching files directly inside",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "EraseMatch", "*.log")},
+         {"loc\\b.log", "loc\\c.log"}},
+        {"EraseMatch keeps a read-only file",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "erasematch", "*.log")},
+         {"loc\\c.log"},
+         {"loc\\b.log"}},
+        {"EraseMatch with every name leaves the folders",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "EraseMatch", "*")},
+         {"loc\\a.txt", "loc\\b.log", "loc\\c.log"}},
+        {"EraseMatch patterns with a folder part",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "EraseMatch", "..\\*.txt"),
+          "File1=" + FileEntry(loc, "File", "EraseMatch", "sub\\*.log"),
+          "File2=" + FileEntry(loc + "\\sub", "File", "EraseMatch", "..")},
+         {}},
+        {"Folder empties the location and keeps it",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "Folder", "Empty", "*.*")},
+         Without(full, {"keep.txt", "loc\\"})},
+        {"Folder uses neither action nor name",
+         {"[File/Folder]", "File0=" + FileEntry(loc + "\\sub", "FOLDER", "anything", "a.txt")},
+         {"loc\\sub\\d.log", "loc\\sub\\e.txt"}},
+        {"Folder deletes read-only files too",
+         {"[File/Folder]", "File0=" + FileEntry(loc + "\\sub", "Folder", "x", "x")},
+         {"loc\\sub\\d.log", "loc\\sub\\e.txt"},
+         {"loc\\sub\\d.log"}},
+        {"another type", {"[File/Folder]", "File0=" + FileEntry(loc, "Files", "delete", "a.txt")}, {}},
+        {"another action", {"[File/Folder]", "File0=" + FileEntry(loc, "File", "remove", "a.txt")}, {}},
+        {"a percent sign without a macro",
+         {"[File/Folder]", "File0=" + FileEntry("%Local%\\loc", "File", "delete", "a.txt")},
+         {}},
+        {"macros are matched in their own letter case",
+         {"[File/Folder]", "File0=" + FileEntry("%localappdata%\\loc", "Folder", "x", "x")},
+         {}},
+        {"three fields are skipped and the next number read",
+         {"[File/Folder]", "File0=Location: " + loc + ";Type: File;Action: delete",
+          "File1=" + FileEntry(loc, "File", "delete", "b.log")},
+         {"loc\\b.log"}},
+        {"a gap ends the numbering",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", "a.txt"),
+          "File2=" + FileEntry(loc, "File", "delete", "b.log")},
+         {"loc\\a.txt"}},
+        {"a field without colon",
+         {"[File/Folder]", "File0=Location: " + loc + ";Type: File;Action: delete;a.txt"},
+         {}},
+        {"a target that does not fit a path",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", std::string(250, 'n')),
+          "File1=" + FileEntry(loc + "\\" + std::string(250, 'n'), "Folder", "x", "x"),
+          "File2=" + FileEntry(loc, "File", "delete", "c.log")},
+         {"loc\\c.log"}},
+    };
+    // A folder named like the macro in another letter case, in the current
+    // directory: a relative location would reach it.
+    ASSERT_TRUE(kt::MakeTree(scratch_ / "%localappdata%\\loc", {"f.txt"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        kt::RemoveTree(local);
+        ASSERT_TRUE(kt::MakeTree(local, {"keep.txt", "loc\\a.txt", "loc\\b.log", "loc\\c.log", "loc\\sub\\d.log",
+                                         "loc\\sub\\e.txt", "loc\\x.log\\inside.txt"}));
+        ASSERT_EQ(kt::ListTree(local), full);
+        for (const std::string& file : c.readOnly) {
+            ASSERT_TRUE(::SetFileAttributesA((local + "\\" + file).c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        EXPECT_EQ(DefineAndErase(std::string("App ") + c.label, c.lines), kSuccess);
+        EXPECT_EQ(kt::ListTree(local), Without(full, c.gone));
+        for (const std::string& file : c.readOnly) {
+            ::SetFileAttributesA((local + "\\" + file).c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+    }
+    EXPECT_TRUE(kt::FileExists(scratch_ / "%localappdata%\\loc\\f.txt"));
+}
+
+TEST_F(AppErase, EveryMacroStandsForItsFolder) {
+    // A folder of the test's own below each special folder: three of them
+    // point at scratch folders, the other three are this scratch prefix's.
+    const std::string own = "KestruneTests_" + kt::CurrentTestName();
+    std::vector<std::string> lines = {"[File/Folder]"};
+    std::vector<std::string> folders;
+    int n = 0;
+    for (const FolderMacro& macro : kFolderMacros) {
+        char base[MAX_PATH] = {};
+        ASSERT_TRUE(::SHGetSpecialFolderPathA(nullptr, base, macro.csidl, FALSE)) << macro.text;
+        const std::string folder = std::string(base) + "\\" + own;
+        ASSERT_TRUE(kt::MakeTree(folder, {"Vendor\\f.txt", "Vendor\\keep.txt"})) << folder;
+        folders.push_back(folder);
+        lines.push_back("File" + std::to_string(n++) + "=" +
+                        FileEntry(std::string(macro.text) + "\\" + own + "\\Vendor", "File", "delete", "f.txt"));
+    }
+    EXPECT_EQ(folders[0], scratch_ / ("roaming\\" + own));
+    // Only the first macro is expanded; a second one stays as text.
+    ASSERT_TRUE(kt::MakeTree(scratch_ / "roaming\\%Personal%", {"g.txt"}));
+    lines.push_back("File" + std::to_string(n++) + "=" + FileEntry("%AppData%\\%Personal%", "File", "delete", "g.txt"));
+
+    EXPECT_EQ(DefineAndErase("Macro App", lines), kSuccess);
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(kt::ListTree(folder), (Tree{"Vendor\\", "Vendor\\keep.txt"}));
+        kt::RemoveTree(folder);
+    }
+    EXPECT_FALSE(kt::FileExists(scratch_ / "roaming\\%Personal%\\g.txt"));
+    EXPECT_TRUE(kt::FolderExists(scratch_ / "roaming\\%Personal%"));
+}
+
+TEST_F(AppErase, AMacroTwiceIsReplacedTwice) {
+    // A folder path without drive letter (rooted on the current drive), so
+    // that the location stays a valid path with the macro in it twice.
+    const std::string twice = scratch_ / "twice";
+    ASSERT_EQ(twice.substr(1, 2), ":\\");
+    const std::string rooted = twice.substr(2);
+    kt::ShellFolderRedirect roaming("AppData", rooted);
+    char found[MAX_PATH] = {};
+    ASSERT_TRUE(::SHGetSpecialFolderPathA(nullptr, found, 26, FALSE));
+    ASSERT_EQ(std::string(found), rooted);
+    ASSERT_TRUE(kt::MakeTree(twice + rooted, {"f.txt", "keep.txt"}));
+    EXPECT_EQ(DefineAndErase("Twice", {"[File/Folder]",
+                                       "File0=" + FileEntry("%AppData%\\%AppData%", "File", "delete", "f.txt")}),
+              kSuccess);
+    EXPECT_FALSE(kt::FileExists(twice + rooted + "\\f.txt"));
+    EXPECT_TRUE(kt::FileExists(twice + rooted + "\\keep.txt"));
+}
+
+TEST_F(AppErase, FolderEntriesLeaveProtectedLocationsAlone) {
+    // Judged without erasing anything: these would reach far beyond the
+    // test's own folders.
+    char windows[MAX_PATH] = {};
+    ASSERT_TRUE(::SHGetSpecialFolderPathA(nullptr, windows, 36, FALSE));
+    const std::string protectedLocations[] = {
+        "",
+        "\\",
+        "C:",
+        "C:\\",
+        "C:\\\\",
+        "Z:\\",
+        std::string(windows),
+        std::string(windows) + "\\",
+        std::string(windows) + "\\system32\\..",
+        std::string(windows) + "\\..",
+        "\\\\server\\share",
+        "\\\\server\\share\\",
+        scratch_ / "roaming",
+        scratch_ / "roaming\\",
+        scratch_ / "roaming\\Vendor\\..",
+        scratch_ / "documents",
+        local,
+        scratch_.path(),  // holds three of them
+        scratch_ / "local\\..",
+        ".",          // the current directory: the scratch folder
+        "local\\..",  // relative, and the same
+        "C:\\users",
+        scratch_ / std::string(250, 'p'),
+    };
+    for (const std::string& location : protectedLocations) {
+        SCOPED_TRACE(location);
+        std::string pattern = "unchanged";
+        EXPECT_FALSE(FolderEntryPattern(location, &pattern));
+        EXPECT_EQ(pattern, "unchanged");
+    }
+    std::string pattern;
+    EXPECT_TRUE(FolderEntryPattern(local + "\\Vendor", &pattern));
+    EXPECT_EQ(pattern, local + "\\Vendor\\*.*");
+    EXPECT_TRUE(FolderEntryPattern(scratch_ / "roaming\\Vendor\\..\\Other\\", &pattern));
+    EXPECT_EQ(pattern, scratch_ / "roaming\\Other\\*.*");
+    EXPECT_TRUE(FolderEntryPattern("local\\Vendor", &pattern));  // relative: from the current directory
+    EXPECT_EQ(pattern, local + "\\Vendor\\*.*");
+
+    // And through the eraser, where the worst would stay inside the scratch
+    // folder.
+    const Tree roamingTree = {"Vendor\\", "Vendor\\a.txt", "canary.txt"};
+    ASSERT_TRUE(kt::MakeTree(scratch_ / "roaming", {"canary.txt", "Vendor\\a.txt"}));
+    EXPECT_EQ(DefineAndErase("Protected",
+                             {"[File/Folder]", "File0=" + FileEntry("%AppData%", "Folder", "x", "x"),
+                              "File1=" + FileEntry("%AppData%\\", "Folder", "x", "x"),
+                              "File2=" + FileEntry("%AppData%\\Vendor\\..", "Folder", "x", "x"),
+                              "File3=" + FileEntry("%AppData%\\..", "Folder", "x", "x"),
+                              "File4=" + FileEntry("%LocalAppData%\\..\\roaming", "Folder", "x", "x")}),
+              kSuccess);
+    EXPECT_EQ(kt::ListTree(scratch_ / "roaming"), roamingTree);
+    EXPECT_TRUE(kt::FolderExists(defs_));
+    // Below the macro folder is what a definition names.
+    EXPECT_EQ(DefineAndErase("Below", {"[File/Folder]", "File0=" + FileEntry("%AppData%\\Vendor", "Folder", "x", "x")}),
+              kSuccess);
+    EXPECT_EQ(kt::ListTree(scratch_ / "roaming"), (Tree{"Vendor\\", "canary.txt"}));
+}
+
+TEST_F(AppErase, LinksAreNeverFollowed) {
+    ASSERT_TRUE(kt::MakeTree(local, {"loc\\a.txt", "loc\\sub\\b.txt", "loc2\\c.log"}));
+    ASSERT_TRUE(kt::MakeDirectoryLink(local + "\\loc\\sub\\link", canary_));
+    ASSERT_TRUE(kt::MakeDirectoryLink(local + "\\loc\\toplink", canary_));
+    ASSERT_TRUE(kt::MakeDirectoryLink(local + "\\linkloc", canary_));
+    // A folder link whose name matches the pattern of an EraseMatch entry.
+    // (A Linux file link is no fixture for this: Wine lists it as a plain
+    // file and deletes its target through it.)
+    ASSERT_TRUE(kt::MakeDirectoryLink(local + "\\loc2\\dirlink.log", canary_));
+    ASSERT_NE(kt::Attributes(local + "\\linkloc") & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+
+    EXPECT_FALSE(FolderEntryPattern(local + "\\linkloc", nullptr));
+    EXPECT_EQ(DefineAndErase("Linked",
+                             {"[File/Folder]", "File0=" + FileEntry("%LocalAppData%\\loc", "Folder", "x", "x"),
+                              "File1=" + FileEntry("%LocalAppData%\\linkloc", "Folder", "x", "x"),
+                              "File2=" + FileEntry("%LocalAppData%\\loc2", "File", "EraseMatch", "*.log")}),
+              kSuccess);
+    // Files are gone; links stay where the platform cannot remove them as
+    // links (Wine cannot), their targets untouched (checked by TearDown).
+    for (const std::string& left : kt::ListTree(local + "\\loc")) {
+        EXPECT_TRUE(left == "sub\\" || left == "sub\\link\\" || left == "toplink\\") << left;
+    }
+    EXPECT_FALSE(kt::FileExists(local + "\\loc2\\c.log"));
+    EXPECT_TRUE(kt::FolderExists(local + "\\loc2\\dirlink.log"));
+}
+
+TEST_F(AppErase, RegistryFirstAndTheDefinitionIsReadAgain) {
+    const std::string k = key_.path();
+    ASSERT_TRUE(kt::CreateKey(HKEY_CURRENT_USER, k + "\\target"));
+    ASSERT_TRUE(kt::MakeTree(local, {"self\\", "keep.txt"}));
+    // The definition lies in the folder that its first file entry empties:
+    // the registry entry is done before, the second file entry never read.
+    const std::string path = local + "\\self\\app.ini";
+    ASSERT_TRUE(kt::WriteFileBytes(
+        path, Definition("Self", {"[File/Folder]", "File0=" + FileEntry("%LocalAppData%\\self", "Folder", "x", "x"),
+                                  "File1=" + FileEntry("%LocalAppData%", "File", "delete", "keep.txt"), "[Registry]",
+                                  "Reg0=" + RegEntry("HKEY_CURRENT_USER", k, "target")})));
+    ASSERT_EQ(ReadAppDefinition(path.c_str(), nullptr), kSuccess);
+    EXPECT_EQ(EraseAppInfo("Self"), kSuccess);
+    EXPECT_FALSE(kt::KeyExists(HKEY_CURRENT_USER, k + "\\target"));
+    EXPECT_EQ(kt::ListTree(local), (Tree{"keep.txt", "self\\"}));
+
+    // What changed since the scan counts; a definition that is gone does
+    // nothing.
+    ASSERT_TRUE(kt::CreateKey(HKEY_CURRENT_USER, k + "\\target"));
+    ASSERT_TRUE(kt::CreateKey(HKEY_CURRENT_USER, k + "\\other"));
+    const std::string changed = defs_ + "\\changed.ini";
+    const std::string vanished = defs_ + "\\vanished.ini";
+    ASSERT_TRUE(kt::WriteFileBytes(changed, Definition("Changed")));
+    ASSERT_TRUE(kt::WriteFileBytes(vanished, Definition("Vanished", {"[Registry]",
+                                                                     "Reg0=" + RegEntry("HKEY_CURRENT_USER", k, "other")})));
+    ASSERT_EQ(ScanDefinitionFolder(defs_, nullptr), 0u);
+    ASSERT_TRUE(kt::WriteFileBytes(changed, Definition("Changed", {"[Registry]",
+                                                                   "Reg0=" + RegEntry("HKEY_CURRENT_USER", k, "target")})));
+    ASSERT_TRUE(::DeleteFileA(vanished.c_str()));
+    EXPECT_EQ(EraseAppInfo("Changed"), kSuccess);
+    EXPECT_EQ(EraseAppInfo("Vanished"), kSuccess);
+    EXPECT_FALSE(kt::KeyExists(HKEY_CURRENT_USER, k + "\\target"));
+    EXPECT_TRUE(kt::KeyExists(HKEY_CURRENT_USER, k + "\\other"));
+}
+
+}  // namespace
+}  // namespace kestrune::apps

@@ -1,0 +1,33 @@
+// Scenarios of kt_host.exe for the application traces: the exports as a
+// product host calls them, through the import library.
+#include <cstdio>
+#include <string>
+
+#include "kestrune.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+int KESTRUNE_CALL PrintApp(AppInfo info) {
+    std::printf("%s|%d|%d|%s\n", info.name, info.reserved, info.version, info.description);
+    return 1;
+}
+
+}  // namespace
+
+// Prints every application the scan reports, then "rc=N".
+KT_SCENARIO(AppsScan) {
+    const unsigned rc = ScanAppInfo(&PrintApp);
+    std::printf("rc=%u\n", rc);
+    return 0;
+}
+
+// The refusals before any scan, then a silent scan and EraseAppInfo for
+// each name given.
+KT_SCENARIO(AppsErase) {
+    std::printf("before=0x%08X null=0x%08X empty=0x%08X\n", EraseAppInfo("anything"), EraseAppInfo(nullptr),
+                EraseAppInfo(""));
+    std::printf("scan=%u\n", ScanAppInfo(nullptr));
+    for (const std::string& name : args) std::printf("%s=0x%08X\n", name.c_str(), EraseAppInfo(name.c_str()));
+    return 0;
+}
