@@ -9,6 +9,7 @@
 
 #include "kestrune.h"
 #include "tests/support/files.h"
+#include "tests/support/scan_records.h"
 #include "tests/support/registry.h"
 #include "tests/support/registry_tree.h"
 
@@ -118,35 +119,14 @@ TEST(KeyTreeCleaners, RemoveTheirKeysWithEverythingBelow) {
     }
 }
 
-// What the typed-address listing hands over, copied out of each record.
-struct Record {
-    std::string name;
-    std::string path;
-    unsigned long long size;
-    bool zeroPadded;  // nothing but zeros after each text
-};
-std::vector<Record> g_records;
-
-bool ZeroAfterText(const char* field, std::size_t size) {
-    for (std::size_t i = strnlen(field, size); i < size; ++i) {
-        if (field[i] != '\0') return false;
-    }
-    return true;
-}
-
-unsigned int KESTRUNE_CALL Collect(ScanItem item) {
-    g_records.push_back({std::string(item.name, strnlen(item.name, sizeof item.name)),
-                         std::string(item.path, strnlen(item.path, sizeof item.path)), item.size,
-                         ZeroAfterText(item.name, sizeof item.name) && ZeroAfterText(item.path, sizeof item.path)});
-    return 1;  // ignored: the listing goes on
-}
+using Record = kt::ScanRecord;
 
 using Scan = unsigned int(KESTRUNE_CALL*)(ScanCallback);
 
 class TypedUrls : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_records.clear();
+        kt::ScanRecords().clear();
         kt::DeleteKeyTree(kUser, kTypedUrls);
         // The second name exists only in the export table of the library.
         library_ = ::LoadLibraryA((kt::ProgramFolder() + "Kestrune.dll").c_str());
@@ -186,15 +166,15 @@ TEST_F(TypedUrls, ReportedInIndexOrderWithTheFixedPath) {
     ASSERT_EQ(expected.size(), 4u);
 
     for (Scan scan : {Scan{&ScanLocalUserInternetTypedUrls}, secondName_}) {
-        g_records.clear();
-        EXPECT_EQ(scan(&Collect), 0u);
-        ASSERT_EQ(g_records.size(), expected.size());
+        kt::ScanRecords().clear();
+        EXPECT_EQ(scan(&kt::RecordScanItem), 0u);
+        ASSERT_EQ(kt::ScanRecords().size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(g_records[i].name, expected[i]);
-            EXPECT_EQ(g_records[i].path, kTypedUrlsPath);
-            EXPECT_EQ(g_records[i].size, 0u);
-            EXPECT_TRUE(g_records[i].zeroPadded);
+            EXPECT_EQ(kt::ScanRecords()[i].name, expected[i]);
+            EXPECT_EQ(kt::ScanRecords()[i].path, kTypedUrlsPath);
+            EXPECT_EQ(kt::ScanRecords()[i].size, 0u);
+            EXPECT_TRUE(kt::ScanRecords()[i].zeroPadded);
         }
     }
     // Nothing is deleted by a listing.
@@ -205,21 +185,21 @@ TEST_F(TypedUrls, LongAddressIsCutAtTheStringReadsLimit) {
     const std::string text300(300, 'l');
     ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url1", text300));
     ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url2", "http://after.example/"));
-    EXPECT_EQ(ScanLocalUserInternetTypedUrls(&Collect), 0u);
-    ASSERT_EQ(g_records.size(), 2u);
-    EXPECT_LE(g_records[0].name.size(), 255u);
-    EXPECT_EQ(text300.compare(0, g_records[0].name.size(), g_records[0].name), 0);
-    EXPECT_EQ(g_records[1].name, "http://after.example/");
+    EXPECT_EQ(ScanLocalUserInternetTypedUrls(&kt::RecordScanItem), 0u);
+    ASSERT_EQ(kt::ScanRecords().size(), 2u);
+    EXPECT_LE(kt::ScanRecords()[0].name.size(), 255u);
+    EXPECT_EQ(text300.compare(0, kt::ScanRecords()[0].name.size(), kt::ScanRecords()[0].name), 0);
+    EXPECT_EQ(kt::ScanRecords()[1].name, "http://after.example/");
 }
 
 TEST_F(TypedUrls, AbsentOrEmptyKeyAndAbsentCallback) {
-    EXPECT_EQ(ScanLocalUserInternetTypedUrls(&Collect), 0u);  // no key
+    EXPECT_EQ(ScanLocalUserInternetTypedUrls(&kt::RecordScanItem), 0u);  // no key
     EXPECT_FALSE(kt::KeyExists(kUser, kTypedUrls));
     ASSERT_TRUE(kt::CreateKey(kUser, kTypedUrls));
-    EXPECT_EQ(secondName_(&Collect), 0u);  // no value
+    EXPECT_EQ(secondName_(&kt::RecordScanItem), 0u);  // no value
     ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "", "default only"));
-    EXPECT_EQ(ScanLocalUserInternetTypedUrls(&Collect), 0u);
-    EXPECT_TRUE(g_records.empty());
+    EXPECT_EQ(ScanLocalUserInternetTypedUrls(&kt::RecordScanItem), 0u);
+    EXPECT_TRUE(kt::ScanRecords().empty());
     ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url1", "http://x.example/"));
     EXPECT_EQ(ScanLocalUserInternetTypedUrls(nullptr), 0u);
     EXPECT_EQ(secondName_(nullptr), 0u);

@@ -14,45 +14,20 @@
 #include "kestrune.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/scan_records.h"
 #include "tests/support/registry.h"
 #include "tests/support/scenario.h"
 
 namespace {
 
-struct Record {
-    std::string name;
-    std::string path;
-    unsigned long long size;
-    bool existedWhenReported;
-    bool zeroPadded;
-};
-std::vector<Record> g_records;
+using Record = kt::ScanRecord;
 
-bool ZeroAfterText(const char* field, std::size_t size) {
-    for (std::size_t i = strnlen(field, size); i < size; ++i) {
-        if (field[i] != '\0') return false;
-    }
-    return true;
-}
-
-unsigned int KESTRUNE_CALL Collect(ScanItem item) {
-    g_records.push_back({std::string(item.name, strnlen(item.name, sizeof item.name)),
-                         std::string(item.path, strnlen(item.path, sizeof item.path)), item.size,
-                         kt::Attributes(item.path) != INVALID_FILE_ATTRIBUTES,
-                         ZeroAfterText(item.name, sizeof item.name) && ZeroAfterText(item.path, sizeof item.path)});
-    return 1;  // ignored by these functions
-}
-
-std::vector<Record> SortedRecords() {
-    std::vector<Record> records = g_records;
-    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.path < b.path; });
-    return records;
-}
+std::vector<Record> SortedRecords() { return kt::ScanRecordsByPath(); }
 
 class CacheScan : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_records.clear();
+        kt::ScanRecords().clear();
         ASSERT_TRUE(kt::MakeTree(tree_, {"top.txt", "ro.dat", "hidden.bin", "sub\\inner.txt", "sub\\deep\\x.txt",
                                          "sub\\sibling.txt", "pick.txt\\in.dat", "empty\\"}));
         ASSERT_TRUE(kt::WriteFileBytes(tree_ + "\\top.txt", std::string(70000, 't')));
@@ -71,7 +46,7 @@ protected:
 
 TEST_F(CacheScan, ReportsEveryFileBelowTheStartAndDeletesNothing) {
     const std::vector<std::string> before = kt::ListTree(tree_);
-    EXPECT_EQ(ScanInternetTempFiles((tree_ + "\\*.*").c_str(), &Collect), 0u);
+    EXPECT_EQ(ScanInternetTempFiles((tree_ + "\\*.*").c_str(), &kt::RecordScanItem), 0u);
     struct Expected {
         const char* relative;
         const char* name;
@@ -103,7 +78,7 @@ TEST_F(CacheScan, ReportsEveryFileBelowTheStartAndDeletesNothing) {
 }
 
 TEST_F(CacheScan, NarrowStartAppliesToTheTopLevelOnly) {
-    EXPECT_EQ(ScanInternetTempFiles((tree_ + "\\*.txt").c_str(), &Collect), 0u);
+    EXPECT_EQ(ScanInternetTempFiles((tree_ + "\\*.txt").c_str(), &kt::RecordScanItem), 0u);
     const std::vector<Record> records = SortedRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].path, tree_ + "\\pick.txt\\in.dat");  // a matching folder is scanned whole
@@ -113,8 +88,8 @@ TEST_F(CacheScan, NarrowStartAppliesToTheTopLevelOnly) {
 TEST_F(CacheScan, TheCacheFolderWhenNoStartIsGiven) {
     kt::ShellFolderRedirect cache("Cache", tree_);
     for (const char* start : {static_cast<const char*>(nullptr), ""}) {
-        g_records.clear();
-        EXPECT_EQ(ScanInternetTempFiles(start, &Collect), 0u);
+        kt::ScanRecords().clear();
+        EXPECT_EQ(ScanInternetTempFiles(start, &kt::RecordScanItem), 0u);
         const std::vector<Record> records = SortedRecords();
         ASSERT_EQ(records.size(), 7u);
         EXPECT_EQ(records.front().path, tree_ + "\\hidden.bin");
@@ -135,24 +110,24 @@ TEST_F(CacheScan, FailuresGiveTheWin32Error) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start.substr(0, 60));
-        EXPECT_EQ(ScanInternetTempFiles(c.start.c_str(), &Collect), c.error);
-        EXPECT_TRUE(g_records.empty());
+        EXPECT_EQ(ScanInternetTempFiles(c.start.c_str(), &kt::RecordScanItem), c.error);
+        EXPECT_TRUE(kt::ScanRecords().empty());
     }
     // A cache folder that is gone: the special folder is not found.
     for (const char* gone : {"gone", "gone\\deeper"}) {
         SCOPED_TRACE(gone);
         kt::ShellFolderRedirect cache("Cache", scratch_ / gone);
         kt::RemoveTree(scratch_ / "gone");
-        const unsigned int error = ScanInternetTempFiles(nullptr, &Collect);
+        const unsigned int error = ScanInternetTempFiles(nullptr, &kt::RecordScanItem);
         EXPECT_TRUE(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) << error;
-        EXPECT_TRUE(g_records.empty());
+        EXPECT_TRUE(kt::ScanRecords().empty());
     }
 }
 
 class RecentDocuments : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_records.clear();
+        kt::ScanRecords().clear();
         ASSERT_TRUE(kt::MakeTree(recent_, {"letter.lnk", "report.lnk", "ro.lnk", "sub\\keep.lnk", "empty\\"}));
         ASSERT_TRUE(kt::WriteFileBytes(recent_ + "\\report.lnk", std::string(1234, 'r')));
         ASSERT_TRUE(::SetFileAttributesA((recent_ + "\\ro.lnk").c_str(), FILE_ATTRIBUTE_READONLY));
@@ -168,7 +143,7 @@ protected:
 };
 
 TEST_F(RecentDocuments, FilesGoSubfoldersStayEachReportedAfterTheAttempt) {
-    EXPECT_EQ(DeleteLocalUserDocument(&Collect), 0u);
+    EXPECT_EQ(DeleteLocalUserDocument(&kt::RecordScanItem), 0u);
     EXPECT_EQ(kt::ListTree(recent_), (std::vector<std::string>{"empty\\", "link\\", "sub\\", "sub\\keep.lnk"}));
     const std::vector<Record> records = SortedRecords();
     ASSERT_EQ(records.size(), 3u);
@@ -188,7 +163,7 @@ TEST_F(RecentDocuments, FileInUseIsReportedAndPassedOver) {
     {
         kt::OpenFileHold hold(recent_ + "\\letter.lnk", 0);
         ASSERT_TRUE(hold.ok());
-        EXPECT_EQ(DeleteLocalUserDocument(&Collect), 0u);
+        EXPECT_EQ(DeleteLocalUserDocument(&kt::RecordScanItem), 0u);
     }
     EXPECT_TRUE(kt::FileExists(recent_ + "\\letter.lnk"));
     EXPECT_FALSE(kt::FileExists(recent_ + "\\report.lnk"));
@@ -204,9 +179,9 @@ TEST_F(RecentDocuments, MissingFolderGivesTheWin32Error) {
         SCOPED_TRACE(gone);
         kt::ShellFolderRedirect redirect("Recent", scratch_ / gone);
         kt::RemoveTree(scratch_ / "gone");
-        const unsigned int error = DeleteLocalUserDocument(&Collect);
+        const unsigned int error = DeleteLocalUserDocument(&kt::RecordScanItem);
         EXPECT_TRUE(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) << error;
-        EXPECT_TRUE(g_records.empty());
+        EXPECT_TRUE(kt::ScanRecords().empty());
     }
     EXPECT_EQ(kt::ListTree(recent_).size(), 7u);  // the redirected-away folder is untouched
 }
