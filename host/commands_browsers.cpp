@@ -46,7 +46,7 @@ void CleanBrowser(const std::string& browser, const std::string& item) {
         const ResultCode code = IE_Delete_History(item.c_str());
         // A refused name is one of the library's codes; anything else is a
         // cleaner's Win32 error.
-        if (kestrune::FindResult(code) != nullptr) {
+        if (code != 0 && kestrune::FindResult(code) != nullptr) {
             kestrune::host::ReportResult("IE_Delete_History", code);
         } else {
             ReportWin32Result("IE_Delete_History", code);

@@ -246,7 +246,7 @@ TEST_F(Firefox, TheDatabasePathNeverChangesTheStatements) {
 }
 
 TEST_F(Firefox, WithoutSqliteTheThumbnailsAreStillCleared) {
-    kt::HostSandbox sandbox;
+    kt::HostSandbox sandbox("FirefoxWithoutSqlite");
     ASSERT_TRUE(sandbox.AddSelf());
     ASSERT_FALSE(kt::FileExists(sandbox / "sqlite3.dll"));
     kt::DebugOutputCapture debug;

@@ -151,13 +151,21 @@ TEST_F(InternetExplorer, TemporaryFilesNeverFollowALink) {
 }
 
 TEST_F(InternetExplorer, MissingFoldersGiveTheLastError) {
+    // Whether the lookup or the listing fails first is the platform's
+    // business; the last error comes back either way.
     kt::RemoveTree(folders_.internetCache());
-    EXPECT_EQ(DeleteLocalUserInternetTmpFiles(), static_cast<unsigned>(ERROR_PATH_NOT_FOUND));
-    EXPECT_EQ(IE_Delete_History("TempDir"), static_cast<unsigned>(ERROR_PATH_NOT_FOUND));
+    const unsigned cacheError = DeleteLocalUserInternetTmpFiles();
+    EXPECT_TRUE(cacheError == ERROR_FILE_NOT_FOUND || cacheError == ERROR_PATH_NOT_FOUND) << cacheError;
+    EXPECT_EQ(IE_Delete_History("TempDir"), cacheError);
     kt::RemoveTree(folders_.cookies());
-    EXPECT_EQ(DeleteLocalUserInternetCookies(), static_cast<unsigned>(ERROR_PATH_NOT_FOUND));
-    EXPECT_EQ(ScanLocalUserInternetCookies(nullptr), static_cast<unsigned>(ERROR_PATH_NOT_FOUND));
-    // The history walker's result is not used.
+    const unsigned cookiesError = DeleteLocalUserInternetCookies();
+    EXPECT_TRUE(cookiesError == ERROR_FILE_NOT_FOUND || cookiesError == ERROR_PATH_NOT_FOUND) << cookiesError;
+    EXPECT_EQ(ScanLocalUserInternetCookies(nullptr), cookiesError);
+    EXPECT_EQ(IE_Delete_History("Cookies"), cookiesError);
+    // Without the cache folder the history cannot be placed; without the
+    // history folder the walker's failure is not used.
+    EXPECT_EQ(DeleteLocalUserInternetBroHistory(), cacheError);
+    ASSERT_TRUE(kt::MakeFolders(folders_.internetCache()));
     kt::RemoveTree(History());
     EXPECT_EQ(DeleteLocalUserInternetBroHistory(), 0u);
 }
