@@ -13,7 +13,7 @@ echo '/* forged */' > "$work/forged/package/deps/sqlite3/sqlite3.h"
 tar -czf "$work/forged.tgz" -C "$work/forged" package
 cat > "$work/bin/npm" <<STANDIN
 #!/bin/bash
-# npm pack ... --pack-destination DIR SPEC
+# npm pack ... --pack-destination DIR PACKAGE@VERSION
 while [ \$# -gt 0 ]; do
     if [ "\$1" = --pack-destination ]; then dest=\$2; shift; fi
     shift
