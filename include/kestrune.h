@@ -160,6 +160,46 @@ KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserClipBoard(void);
 
 /* ---- Browser traces --------------------------------------------------- */
 
+/* Browser item names, compared without regard to case: "TempDir",
+   "BrownHistory", "Cookies", "IndexDat", "FormData", "TypedUrl",
+   "DownHistory". Each entry point refuses an absent or empty name with its
+   code and leaves the cancel request alone; any other name clears the cancel
+   request first, and a name that means nothing for that browser does nothing
+   else. */
+
+/* Asks the running browser cleaning to stop. The one call meant to be made
+   from another thread while a cleaning runs. Always 0. */
+KESTRUNE_API int KESTRUNE_CALL Cancel_Delete_History(void);
+
+/* 0x0E5AA002 for an absent or empty name; otherwise the result of the
+   Internet Explorer cleaner the item reaches (below), or 0. */
+KESTRUNE_API ResultCode KESTRUNE_CALL IE_Delete_History(const char* itemName);
+/* 0x0E7DA002 for an absent or empty name, otherwise 0; failures inside show
+   only in the trace log. Needs sqlite3.dll beside the host program for the
+   history database and goes on without it. */
+KESTRUNE_API ResultCode KESTRUNE_CALL Firefox_Delete_History(const char* itemName);
+/* 0x0E9CA002 for an absent or empty name, otherwise 0. */
+KESTRUNE_API ResultCode KESTRUNE_CALL Google_Delete_History(const char* itemName);
+
+/* The Internet Explorer cleaners. Each returns 0, or the thread's last Win32
+   error code when its folder cannot be found or listed. */
+/* Temporary internet files; stops at its next entry once a cancel is
+   requested (it does not clear the request itself). */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserInternetTmpFiles(void);
+/* The History folder beside the temporary internet files. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserInternetBroHistory(void);
+/* Reports each file directly in the cookies folder (path only; name empty,
+   size 0). The callback may be null; its result is not used. */
+KESTRUNE_API unsigned int KESTRUNE_CALL ScanLocalUserInternetCookies(ScanCallback callback);
+/* Deletes the files directly in the cookies folder. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserInternetCookies(void);
+/* Deletes HKCU\Software\Microsoft\Internet Explorer\TypedURLs with all
+   below it: 0, or the Win32 error of the deletion (also when it is absent). */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserInternetTypedUrls(void);
+/* Nothing to do; always 0. Exported under both names. */
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserInternetIndexFiles(void);
+KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserAppMediaPlayList(void);
+
 /* ---- Application traces ----------------------------------------------- */
 
 /* Reads every file in the folder "Plug-Ins" beside the host program as an

@@ -14,6 +14,9 @@ packages=(
     clang libclang-rt-14-dev
     "$@"
 )
+# npm fetches the pinned package that carries the SQLite amalgamation; a
+# machine with its own Node.js already has it.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "install-deps: run as root (it installs Debian packages)" >&2

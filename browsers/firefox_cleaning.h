@@ -1,0 +1,21 @@
+// The Firefox cleaners behind Firefox_Delete_History. The roaming profiles
+// folder holds the databases and the download list, the local one the cache
+// and the page thumbnails. Failures show only as trace lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestrune::browsers {
+
+// The first folder, in listing order, directly inside profilesFolder whose
+// name holds ".default"; its path ends with a backslash. Empty when there is
+// none. (A link is never taken as a profile.)
+std::string FindDefaultProfile(const std::string& profilesFolder);
+
+std::uint32_t ClearFirefoxCache();
+std::uint32_t ClearFirefoxHistory();
+// Deletes one file of the default profile.
+std::uint32_t DeleteFirefoxProfileFile(const char* fileName);
+
+}  // namespace kestrune::browsers

@@ -1,0 +1,73 @@
+// The walkers of the Firefox and Chrome cleaners. They never delete while
+// they walk: FindSubfolder locates a folder in a profile, ScanFolderFiles hands
+// every file below a folder to a callback, CollectSelectedFile gathers the
+// selected paths in the process-wide ResultList, and DeleteCollectedFiles
+// deletes them afterwards. Links (reparse points) are never entered.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace kestrune::browsers {
+
+// The callback asks a walker to stop at once with this result; 0 goes on.
+inline constexpr std::uint32_t kWalkStop = 3;
+
+// One per file a walker reports; the callback gets its own copy.
+struct FileScanRecord {
+    std::int32_t selected;  // 1: the file passed every filter of the scan
+    char path[260];         // full path, in long-name form
+    std::uint32_t sizeLow;
+    std::uint32_t sizeHigh;
+    std::uint32_t tag;  // the scan's FolderScanParams::tag
+};
+
+using WalkerCallback = std::uint32_t (*)(FileScanRecord record);
+
+// Zeroed whole by the caller before it is filled.
+struct FolderScanParams {
+    char folder[260];  // ends with a backslash; rewritten while descending, restored on return
+    char mode[24];     // "FolderFirFox": only files in a folder ending in "Cache\" are selected
+    char pattern[1024];         // name pattern of every listing, subfolders included
+    std::int64_t sizeLimit;     // larger files are not selected; 0 or less: no limit
+    std::int32_t includeHidden; // 0: hidden files are never selected
+    std::int32_t recurse;       // 0: subfolders are not entered
+    SYSTEMTIME dateFrom;        // earliest last-write time (local), inclusive; year 0: no bound
+    SYSTEMTIME dateTo;          // latest last-write time (local), inclusive; year 0: no bound
+    std::uint32_t tag;
+};
+
+// Counted for the selected files when a scan is given them.
+struct ScanTotals {
+    std::uint64_t files;
+    std::uint64_t bytes;
+};
+
+// The scan every cleaner runs: the folder with mode "Folder", pattern "*.*",
+// recursion, no size or date bound, hidden files not selected.
+void PrepareCleanerScan(FolderScanParams& params, const char* folder) noexcept;
+
+// Depth-first search for a folder named targetName (any case), at most
+// maxDepth levels below rootFolder. foundPath (260 bytes) must be empty; on a
+// find it gets the folder's path with a backslash. The callback, if any, sees
+// a blank unselected record per file met, only so that it can ask to stop.
+// 1: foundPath was not empty (nothing done); 3: the callback stopped the
+// search; otherwise 0, found or not.
+std::uint32_t FindSubfolder(const char* startFolder, const char* targetName, WalkerCallback callback,
+                            char* foundPath, std::uint32_t maxDepth, const char* rootFolder);
+
+// Reports every file below params.folder (depth first, listing order) to the
+// callback. 3 when the callback stopped the walk, otherwise 0 (also when the
+// folder cannot be listed). params.folder is as it was on return.
+std::uint32_t ScanFolderFiles(FolderScanParams& params, WalkerCallback callback, ScanTotals* totals);
+
+// Appends a selected file's path to ResultList; asks to stop when a cancel is
+// requested.
+std::uint32_t CollectSelectedFile(FileScanRecord record);
+
+// Deletes the paths of ResultList in order, stopping after the deletion during
+// which a cancel is raised.
+void DeleteCollectedFiles();
+
+}  // namespace kestrune::browsers

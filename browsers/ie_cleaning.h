@@ -1,0 +1,24 @@
+// The Internet Explorer cleaners behind IE_Delete_History and the exports of
+// the same names. Failures are the thread's last Win32 error.
+#pragma once
+
+#include <cstdint>
+
+#include "kestrune.h"
+
+namespace kestrune::browsers {
+
+// The worker of the temporary internet files cleaner. searchText: a folder,
+// a backslash and "*.*"; absent or empty: the user's temporary internet files
+// folder. Stops at the next entry once a cancel is requested. 0, or the last
+// error when the folder cannot be found or listed.
+std::uint32_t DeleteTempInternetTree(const char* searchText);
+
+std::uint32_t DeleteInternetTmpFiles();
+std::uint32_t DeleteInternetHistory();
+std::uint32_t ScanInternetCookies(ScanCallback callback);
+std::uint32_t DeleteInternetCookies();
+// The result of the recursive key deletion, 0 or a Win32 error.
+std::uint32_t DeleteInternetTypedUrls();
+
+}  // namespace kestrune::browsers

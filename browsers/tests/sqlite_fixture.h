@@ -1,0 +1,21 @@
+// Fixture databases made and read through the sqlite3.dll beside the tests,
+// loaded at run time so that copies of the test program run without it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kestrune::browsers::testing {
+
+// Runs the SQL on the database (created when absent); "" on success, else
+// SQLite's error text (or a note that the library is missing).
+std::string RunSql(const std::string& database, const std::string& sql);
+
+// Rows of a table, or nothing when it cannot be counted.
+std::optional<long long> CountRows(const std::string& database, const std::string& table);
+
+// A history database with rows in moz_places, moz_historyvisits and (unless
+// without) moz_favicons.
+bool MakePlacesDatabase(const std::string& database, bool withFavicons = true);
+
+}  // namespace kestrune::browsers::testing
