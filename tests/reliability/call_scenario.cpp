@@ -1,0 +1,116 @@
+// kt_host.exe scenario "Call": calls exports by name, one after the other,
+// as a product host would, and prints what they report and return:
+//   Call EXPORT ARG... [; EXPORT ARG...]...
+// Arguments: "@null" is an absent text, "@cb" a callback that prints what it
+// gets, "@nocb" no callback, anything else a text or (where the export takes
+// a number) a decimal number. Prints "item ..." per reported entry and
+// "EXPORT -> 0x%08X" per call.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kestrune.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+const char* Text(const Args& args, std::size_t i) {
+    if (i >= args.size() || args[i] == "@null") return nullptr;
+    return args[i].c_str();
+}
+
+int Number(const Args& args, std::size_t i) {
+    return i < args.size() ? static_cast<int>(std::strtoll(args[i].c_str(), nullptr, 10)) : 0;
+}
+
+bool WantsCallback(const Args& args, std::size_t i) { return i < args.size() && args[i] == "@cb"; }
+
+unsigned int KESTRUNE_CALL PrintItem(ScanItem item) {
+    std::printf("item %.259s|%.259s|%llu\n", item.name, item.path, item.size);
+    return 0;
+}
+
+int KESTRUNE_CALL PrintApp(AppInfo info) {
+    std::printf("app %s|%d|%s\n", info.name, info.version, info.description);
+    return 0;
+}
+
+ScanCallback ScanCb(const Args& args, std::size_t i) { return WantsCallback(args, i) ? &PrintItem : nullptr; }
+
+using Call = std::function<unsigned int(const Args&)>;
+
+// Every export that takes arguments a test passes, by name.
+const std::map<std::string, Call>& Calls() {
+    static const std::map<std::string, Call> calls = {
+        {"IsVistaOrLater", [](const Args&) { return static_cast<unsigned>(IsVistaOrLater()); }},
+        // Windows usage traces
+        {"ScanLocalUserInternetTypedUrls", [](const Args& a) { return ScanLocalUserInternetTypedUrls(ScanCb(a, 0)); }},
+        {"ScanInternetTypedUrl", [](const Args& a) { return ScanInternetTypedUrl(ScanCb(a, 0)); }},
+        {"DeleteLocalUserRun", [](const Args& a) { return DeleteLocalUserRun(Number(a, 0)); }},
+        {"DeleteLocalUserFindFiles", [](const Args& a) { return DeleteLocalUserFindFiles(Number(a, 0)); }},
+        {"DeleteLocalUserOpenSave", [](const Args& a) { return DeleteLocalUserOpenSave(Number(a, 0)); }},
+        {"DeleteLocalUserAppPaintList", [](const Args&) { return DeleteLocalUserAppPaintList(); }},
+        {"DeleteLocalUserAppNotePadList", [](const Args&) { return DeleteLocalUserAppNotePadList(); }},
+        {"ScanInternetTempFiles", [](const Args& a) { return ScanInternetTempFiles(Text(a, 0), ScanCb(a, 1)); }},
+        {"DeleteLocalUserDocument", [](const Args& a) { return DeleteLocalUserDocument(ScanCb(a, 0)); }},
+        {"DeleteLocalUserTmpFiles", [](const Args& a) { return DeleteLocalUserTmpFiles(ScanCb(a, 0)); }},
+        {"SaveUserPathCfg", [](const Args&) { return SaveUserPathCfg(); }},
+        {"DeleteLocalUserRecyleBin", [](const Args&) { return DeleteLocalUserRecyleBin(); }},
+        {"DeleteLocalUserClipBoard", [](const Args&) { return DeleteLocalUserClipBoard(); }},
+        // Browser traces
+        {"Cancel_Delete_History", [](const Args&) { return static_cast<unsigned>(Cancel_Delete_History()); }},
+        {"IE_Delete_History", [](const Args& a) { return IE_Delete_History(Text(a, 0)); }},
+        {"Firefox_Delete_History", [](const Args& a) { return Firefox_Delete_History(Text(a, 0)); }},
+        {"Google_Delete_History", [](const Args& a) { return Google_Delete_History(Text(a, 0)); }},
+        {"DeleteLocalUserInternetTmpFiles", [](const Args&) { return DeleteLocalUserInternetTmpFiles(); }},
+        {"DeleteLocalUserInternetBroHistory", [](const Args&) { return DeleteLocalUserInternetBroHistory(); }},
+        {"ScanLocalUserInternetCookies", [](const Args& a) { return ScanLocalUserInternetCookies(ScanCb(a, 0)); }},
+        {"DeleteLocalUserInternetCookies", [](const Args&) { return DeleteLocalUserInternetCookies(); }},
+        {"DeleteLocalUserInternetTypedUrls", [](const Args&) { return DeleteLocalUserInternetTypedUrls(); }},
+        {"DeleteLocalUserInternetIndexFiles", [](const Args&) { return DeleteLocalUserInternetIndexFiles(); }},
+        {"DeleteLocalUserAppMediaPlayList", [](const Args&) { return DeleteLocalUserAppMediaPlayList(); }},
+        // Application traces
+        {"ScanAppInfo", [](const Args& a) { return ScanAppInfo(WantsCallback(a, 0) ? &PrintApp : nullptr); }},
+        {"EraseAppInfo", [](const Args& a) { return EraseAppInfo(Text(a, 0)); }},
+        // Account and start-up settings
+        {"SetUserPw", [](const Args& a) { return SetUserPw(Text(a, 0), Text(a, 1)); }},
+        {"DeleteUserPw", [](const Args&) { return DeleteUserPw(); }},
+        {"SetUserEmail", [](const Args& a) { return SetUserEmail(Text(a, 0)); }},
+        {"InstallScheduleStartup", [](const Args&) { return static_cast<unsigned>(InstallScheduleStartup()); }},
+        {"InstallScheduleStartup2",
+         [](const Args& a) { return static_cast<unsigned>(InstallScheduleStartup2(Text(a, 0))); }},
+    };
+    return calls;
+}
+
+}  // namespace
+
+KT_SCENARIO(Call) {
+    int unknown = 0;
+    std::size_t at = 0;
+    while (at < args.size()) {
+        std::size_t end = at;
+        while (end < args.size() && args[end] != ";") ++end;
+        const std::string name = args[at];
+        const Args callArgs(args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                            args.begin() + static_cast<std::ptrdiff_t>(end));
+        const auto found = Calls().find(name);
+        if (found == Calls().end()) {
+            std::printf("unknown export %s\n", name.c_str());
+            ++unknown;
+        } else {
+            std::fflush(stdout);
+            const unsigned int result = found->second(callArgs);
+            std::printf("%s -> 0x%08X\n", name.c_str(), result);
+        }
+        std::fflush(stdout);
+        at = end + 1;
+    }
+    return unknown;
+}

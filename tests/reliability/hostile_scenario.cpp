@@ -1,0 +1,555 @@
+// kt_host.exe scenario "Hostile": every export called with what a careless
+// or hostile host may pass. One table of rows; the test runs the rows of one
+// export and one kind in a child of its own, so that a crash is a failed
+// child, and compares the scratch profile and the registry around it.
+//   Hostile KIND EXPORT SCRATCH TRAPFILE TRAPPATTERN
+// KIND: "unchanged" runs the refusals and the accepted calls that must change
+// nothing; "accepted" the calls that may clean their (redirected) targets.
+// Prints "row EXPORT | LABEL | ok" or "... | FAILED: why" per row and returns
+// the number of failed rows.
+#include <windows.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kestrune.h"
+#include "settings/account_encoding.h"
+#include "tests/reliability/hostile_texts.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+using namespace kt::reliability;
+
+enum class Kind { kRefused, kInert, kAccepted };
+
+struct Row {
+    std::string exportName;
+    std::string label;
+    Kind kind;
+    std::function<std::string()> run;  // "" when the outcome is the documented one
+};
+
+std::string Hex(unsigned int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+std::string Expect(unsigned int got, unsigned int want) {
+    return got == want ? std::string() : "expected " + Hex(want) + ", got " + Hex(got);
+}
+
+std::string Label(const char* what, std::size_t length) { return std::string(what) + " of " + std::to_string(length); }
+
+// ---- callbacks that check what the library hands over --------------------
+
+struct Seen {
+    int items = 0;
+    int unterminated = 0;  // a text field without its terminator
+    std::size_t longestName = 0;
+    void Reset() { *this = Seen(); }
+} g_seen;
+
+unsigned int KESTRUNE_CALL CheckItem(ScanItem item) {
+    ++g_seen.items;
+    if (!TerminatedWithin(item.name, sizeof item.name) || !TerminatedWithin(item.path, sizeof item.path)) {
+        ++g_seen.unterminated;
+    } else if (std::strlen(item.name) > g_seen.longestName) {
+        g_seen.longestName = std::strlen(item.name);
+    }
+    return 0;
+}
+
+int KESTRUNE_CALL CheckApp(AppInfo info) {
+    ++g_seen.items;
+    if (info.name == nullptr || info.description == nullptr || info.reserved != 0 ||
+        !TerminatedWithin(info.name, 260) || !TerminatedWithin(info.description, 260)) {
+        ++g_seen.unterminated;
+    } else if (std::strlen(info.name) > g_seen.longestName) {
+        g_seen.longestName = std::strlen(info.name);
+    }
+    return 0;
+}
+
+std::string ItemsWellFormed(std::size_t longestAllowed) {
+    if (g_seen.unterminated != 0) return std::to_string(g_seen.unterminated) + " records with an unterminated text";
+    if (g_seen.longestName > longestAllowed) return "a record name of " + std::to_string(g_seen.longestName);
+    return std::string();
+}
+
+// ---- state a row sets up for itself ----------------------------------------
+
+constexpr char kAccountKey[] = "software\\Quenfold\\configure";
+constexpr char kTypedUrlsKey[] = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+
+void SetRaw(const char* key, const std::string& name, DWORD type, const std::string& bytes) {
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, key, name.c_str(), type, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+// A value in the protected form of the account store, made with the system's
+// protection as the library makes it.
+std::string ProtectedValue(const std::string& text) {
+    using Protect = BOOL(WINAPI*)(DATA_BLOB*, LPCWSTR, DATA_BLOB*, PVOID, PVOID, DWORD, DATA_BLOB*);
+    HMODULE crypt = ::LoadLibraryA("crypt32.dll");
+    const auto protect = reinterpret_cast<Protect>(
+        reinterpret_cast<void*>(crypt != nullptr ? ::GetProcAddress(crypt, "CryptProtectData") : nullptr));
+    if (protect == nullptr) return std::string();
+    DATA_BLOB in{static_cast<DWORD>(text.size()), reinterpret_cast<BYTE*>(const_cast<char*>(text.data()))};
+    DATA_BLOB out{};
+    if (!protect(&in, L"test", nullptr, nullptr, nullptr, 1 /* no UI */, &out)) return std::string();
+    std::string value(kestrune::settings::kProtectedTag);
+    value.append(reinterpret_cast<const char*>(out.pbData), out.cbData);
+    ::LocalFree(out.pbData);
+    return value;
+}
+
+std::string Complemented(const std::string& text) {
+    std::string bytes;
+    for (const char c : text) bytes.push_back(static_cast<char>(0xFF - static_cast<unsigned char>(c)));
+    bytes.push_back('\0');
+    return bytes;
+}
+
+std::string HostFile(const char* name) {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1) + name;
+}
+
+std::string ReadIni(const std::string& file, const char* section, const char* key) {
+    std::vector<char> value(40000, '\0');
+    ::GetPrivateProfileStringA(section, key, "", value.data(), static_cast<DWORD>(value.size()), file.c_str());
+    return value.data();
+}
+
+// Writes the file with plain writes, as a damaged or hand-edited one may be.
+void WriteRawFile(const std::string& path, const std::string& bytes) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
+std::string EnvironmentText(const char* name) {
+    std::vector<char> value(32768, '\0');
+    const DWORD length = ::GetEnvironmentVariableA(name, value.data(), static_cast<DWORD>(value.size()));
+    return length < value.size() ? std::string(value.data(), length) : std::string();
+}
+
+// ---- the rows ----------------------------------------------------------------
+
+std::vector<Row> AllRows(const TextPlaces& places) {
+    std::vector<Row> rows;
+    auto add = [&rows](const std::string& exportName, const std::string& label, Kind kind,
+                       std::function<std::string()> run) { rows.push_back({exportName, label, kind, std::move(run)}); };
+
+    // Library frame
+    add("IsVistaOrLater", "no arguments", Kind::kInert, [] { return Expect(IsVistaOrLater(), 0); });
+
+    // ---- Windows usage traces
+    for (const char* name : {"ScanLocalUserInternetTypedUrls", "ScanInternetTypedUrl"}) {
+        const auto scan = std::string(name) == "ScanInternetTypedUrl" ? &ScanInternetTypedUrl
+                                                                        : &ScanLocalUserInternetTypedUrls;
+        add(name, "no callback", Kind::kInert, [scan] { return Expect(scan(nullptr), 0); });
+        add(name, "values of 259 to 32767 characters", Kind::kAccepted, [scan] {
+            for (const std::size_t length : kTextLengths) {
+                const std::string url = PaddedTo("http://example.invalid/", length);
+                SetRaw(kTypedUrlsKey, "url" + std::to_string(length), REG_SZ, url + '\0');
+            }
+            g_seen.Reset();
+            const std::string code = Expect(scan(&CheckItem), 0);
+            if (!code.empty()) return code;
+            if (g_seen.items < 5) return "only " + std::to_string(g_seen.items) + " addresses reported";
+            return ItemsWellFormed(255);
+        });
+        // A value name longer than a name buffer ends the listing there.
+        add(name, "a value name of 300", Kind::kAccepted, [scan] {
+            SetRaw(kTypedUrlsKey, std::string(300, 'n'), REG_SZ, std::string("http://long.name.invalid/") + '\0');
+            g_seen.Reset();
+            const std::string code = Expect(scan(&CheckItem), 0);
+            return code.empty() ? ItemsWellFormed(255) : code;
+        });
+    }
+    for (const char* name : {"DeleteLocalUserRun", "DeleteLocalUserFindFiles", "DeleteLocalUserOpenSave"}) {
+        const std::string export_ = name;
+        const auto clean = export_ == "DeleteLocalUserRun"         ? &DeleteLocalUserRun
+                           : export_ == "DeleteLocalUserFindFiles" ? &DeleteLocalUserFindFiles
+                                                                   : &DeleteLocalUserOpenSave;
+        for (const int value : {0, -1, 5, INT_MIN, INT_MAX}) {
+            add(name, "ignored argument " + std::to_string(value), Kind::kAccepted,
+                [clean, value] { return Expect(clean(value), 0); });
+        }
+    }
+    add("DeleteLocalUserAppPaintList", "no arguments", Kind::kAccepted,
+        [] { return Expect(DeleteLocalUserAppPaintList(), 0); });
+    add("DeleteLocalUserAppNotePadList", "no arguments", Kind::kAccepted,
+        [] { return Expect(DeleteLocalUserAppNotePadList(), 0); });
+
+    add("ScanInternetTempFiles", "absent start and callback", Kind::kAccepted,
+        [] { return Expect(ScanInternetTempFiles(nullptr, nullptr), 0); });
+    add("ScanInternetTempFiles", "empty start", Kind::kAccepted, [] {
+        g_seen.Reset();
+        const std::string code = Expect(ScanInternetTempFiles("", &CheckItem), 0);
+        return code.empty() ? ItemsWellFormed(259) : code;
+    });
+    add("ScanInternetTempFiles", "missing folder of 259", Kind::kInert, [places] {
+        g_seen.Reset();
+        const unsigned int got = ScanInternetTempFiles((MissingPath(places, 255) + "\\*.*").c_str(), &CheckItem);
+        if (got != ERROR_PATH_NOT_FOUND && got != ERROR_FILE_NOT_FOUND) return "expected 2 or 3, got " + Hex(got);
+        return g_seen.items == 0 ? std::string() : std::string("a record from a missing folder");
+    });
+    for (const std::size_t length : kTextLengths) {
+        if (length == 259) continue;
+        for (const bool pattern : {true, false}) {
+            add("ScanInternetTempFiles", Label(pattern ? "pattern trap" : "file trap", length), Kind::kRefused,
+                [places, length, pattern] {
+                    g_seen.Reset();
+                    const std::string start = pattern ? PatternTrap(places, length) : FileTrap(places, length);
+                    const std::string code = Expect(ScanInternetTempFiles(start.c_str(), &CheckItem),
+                                                    ERROR_FILENAME_EXCED_RANGE);
+                    if (!code.empty()) return code;
+                    return g_seen.items == 0 ? std::string() : std::string("records of a refused start");
+                });
+        }
+    }
+    add("DeleteLocalUserDocument", "no callback", Kind::kAccepted,
+        [] { return Expect(DeleteLocalUserDocument(nullptr), 0); });
+    add("DeleteLocalUserDocument", "checking callback", Kind::kAccepted, [] {
+        g_seen.Reset();
+        const std::string code = Expect(DeleteLocalUserDocument(&CheckItem), 0);
+        return code.empty() ? ItemsWellFormed(259) : code;
+    });
+    add("DeleteLocalUserTmpFiles", "no callback", Kind::kAccepted,
+        [] { return Expect(DeleteLocalUserTmpFiles(nullptr), 0); });
+    add("DeleteLocalUserTmpFiles", "checking callback", Kind::kAccepted, [] {
+        g_seen.Reset();
+        const std::string code = Expect(DeleteLocalUserTmpFiles(&CheckItem), 0);
+        return code.empty() ? ItemsWellFormed(0) : code;
+    });
+    // A recorded folder that does not fit a path buffer is no folder to clean,
+    // however its first 259 characters read.
+    for (const std::size_t length : kTextLengths) {
+        if (length == 259) continue;
+        add("DeleteLocalUserTmpFiles", Label("recorded pattern trap", length), Kind::kInert, [places, length] {
+            const std::string ini = HostFile("UserPath.ini");
+            WriteRawFile(ini, "[Path]\r\nTEMP=" + PatternTrap(places, length) + "\r\n");
+            const std::string code = Expect(DeleteLocalUserTmpFiles(&CheckItem), 0);
+            ::DeleteFileA(ini.c_str());
+            return code;
+        });
+    }
+    add("DeleteLocalUserTmpFiles", "recorded value without a line end, 32767 garbage bytes", Kind::kInert, [] {
+        const std::string ini = HostFile("UserPath.ini");
+        // Control bytes, letters and bytes above 0x7F, but no line end and
+        // nothing that makes a path of it.
+        static const std::string kGarbage = "\x01\x02\x07\x08\x0E\x1B\x1F" "AbQzKw" "\x80\x9F\xA0\xC3\xE9\xFE";
+        std::string garbage = "[Path]\nTEMP=";
+        for (std::size_t i = 0; garbage.size() < 32767; ++i) garbage.push_back(kGarbage[(i * 7) % kGarbage.size()]);
+        WriteRawFile(ini, garbage);
+        const std::string code = Expect(DeleteLocalUserTmpFiles(nullptr), 0);
+        ::DeleteFileA(ini.c_str());
+        return code;
+    });
+    // TEMP too long for a path buffer: TMP (the scratch temporary folder) is
+    // taken, never a cut TEMP.
+    for (const std::size_t length : kTextLengths) {
+        if (length == 259) continue;
+        add("DeleteLocalUserTmpFiles", Label("TEMP pattern trap", length), Kind::kAccepted, [places, length] {
+            const std::string temp = EnvironmentText("TEMP");
+            ::SetEnvironmentVariableA("TEMP", PatternTrap(places, length < 32767 ? length : 32766).c_str());
+            const std::string code = Expect(DeleteLocalUserTmpFiles(nullptr), 0);
+            ::SetEnvironmentVariableA("TEMP", temp.c_str());
+            return code;
+        });
+        add("SaveUserPathCfg", Label("TEMP pattern trap", length), Kind::kAccepted, [places, length] {
+            const std::string temp = EnvironmentText("TEMP");
+            const std::string tmp = EnvironmentText("TMP");
+            ::SetEnvironmentVariableA("TEMP", PatternTrap(places, length < 32767 ? length : 32766).c_str());
+            const std::string ini = HostFile("UserPath.ini");
+            std::string code = Expect(SaveUserPathCfg(), 0);
+            const std::string recorded = ReadIni(ini, "Path", "TEMP");
+            ::SetEnvironmentVariableA("TEMP", temp.c_str());
+            ::DeleteFileA(ini.c_str());
+            if (code.empty() && recorded != tmp) code = "recorded \"" + recorded.substr(0, 80) + "...\", not TMP";
+            return code;
+        });
+    }
+    add("SaveUserPathCfg", "no arguments", Kind::kAccepted, [] {
+        const std::string code = Expect(SaveUserPathCfg(), 0);
+        ::DeleteFileA(HostFile("UserPath.ini").c_str());
+        return code;
+    });
+    add("DeleteLocalUserRecyleBin", "no arguments", Kind::kAccepted,
+        [] { return Expect(DeleteLocalUserRecyleBin(), 0); });
+    add("DeleteLocalUserClipBoard", "no arguments", Kind::kAccepted,
+        [] { return Expect(DeleteLocalUserClipBoard(), 0); });
+
+    // ---- Browser traces
+    add("Cancel_Delete_History", "no arguments", Kind::kInert, [] { return Expect(Cancel_Delete_History(), 0); });
+    struct Entry {
+        const char* name;
+        ResultCode (*call)(const char*);
+        unsigned int refusal;
+    };
+    for (const Entry& entry : {Entry{"IE_Delete_History", &IE_Delete_History, 0x0E5AA002u},
+                               Entry{"Firefox_Delete_History", &Firefox_Delete_History, 0x0E7DA002u},
+                               Entry{"Google_Delete_History", &Google_Delete_History, 0x0E9CA002u}}) {
+        add(entry.name, "absent name", Kind::kRefused, [entry] { return Expect(entry.call(nullptr), entry.refusal); });
+        add(entry.name, "empty name", Kind::kRefused, [entry] { return Expect(entry.call(""), entry.refusal); });
+        // Names that begin like an item are no item: nothing is cleaned.
+        for (const char* item : {"TempDir", "BrownHistory", "Cookies", "FormData", "TypedUrl", "DownHistory"}) {
+            for (const std::size_t length : kTextLengths) {
+                add(entry.name, Label((std::string(item) + "...").c_str(), length), Kind::kInert,
+                    [entry, item, length] { return Expect(entry.call(PaddedTo(item, length).c_str()), 0); });
+            }
+            add(entry.name, std::string(item) + " and a blank", Kind::kInert,
+                [entry, item] { return Expect(entry.call((std::string(item) + " ").c_str()), 0); });
+        }
+    }
+    for (const char* name : {"DeleteLocalUserInternetTmpFiles", "DeleteLocalUserInternetBroHistory",
+                             "DeleteLocalUserInternetCookies"}) {
+        const std::string export_ = name;
+        const auto clean = export_ == "DeleteLocalUserInternetTmpFiles"     ? &DeleteLocalUserInternetTmpFiles
+                           : export_ == "DeleteLocalUserInternetBroHistory" ? &DeleteLocalUserInternetBroHistory
+                                                                            : &DeleteLocalUserInternetCookies;
+        add(name, "no arguments", Kind::kAccepted, [clean] { return Expect(clean(), 0); });
+    }
+    add("DeleteLocalUserInternetTypedUrls", "no arguments", Kind::kAccepted, [] {
+        const unsigned int got = DeleteLocalUserInternetTypedUrls();
+        return got == 0 || got == ERROR_FILE_NOT_FOUND ? std::string() : "expected 0 or 2, got " + Hex(got);
+    });
+    add("ScanLocalUserInternetCookies", "no callback", Kind::kInert,
+        [] { return Expect(ScanLocalUserInternetCookies(nullptr), 0); });
+    add("ScanLocalUserInternetCookies", "checking callback", Kind::kInert, [] {
+        g_seen.Reset();
+        const std::string code = Expect(ScanLocalUserInternetCookies(&CheckItem), 0);
+        return code.empty() ? ItemsWellFormed(0) : code;
+    });
+    add("DeleteLocalUserInternetIndexFiles", "no arguments", Kind::kInert,
+        [] { return Expect(DeleteLocalUserInternetIndexFiles(), 0); });
+    add("DeleteLocalUserAppMediaPlayList", "no arguments", Kind::kInert,
+        [] { return Expect(DeleteLocalUserAppMediaPlayList(), 0); });
+
+    // ---- Application traces (Plug-Ins beside the host holds an application
+    // whose name has 259 characters, "N...N")
+    add("ScanAppInfo", "no callback", Kind::kInert, [] { return Expect(ScanAppInfo(nullptr), 0); });
+    add("ScanAppInfo", "checking callback, names and descriptions of 300 and more", Kind::kInert, [] {
+        g_seen.Reset();
+        const std::string code = Expect(ScanAppInfo(&CheckApp), 0);
+        if (!code.empty()) return code;
+        return g_seen.items == 0 ? std::string("no application reported") : ItemsWellFormed(259);
+    });
+    add("EraseAppInfo", "absent name", Kind::kRefused, [] { return Expect(EraseAppInfo(nullptr), 0x0D6CA002u); });
+    add("EraseAppInfo", "empty name", Kind::kRefused, [] { return Expect(EraseAppInfo(""), 0x0D6CA002u); });
+    add("EraseAppInfo", "before any scan", Kind::kRefused,
+        [] { return Expect(EraseAppInfo(std::string(259, 'N').c_str()), 0x0D79A002u); });
+    for (const std::size_t length : kTextLengths) {
+        if (length == 259) continue;
+        add("EraseAppInfo", Label("recorded name and more", length), Kind::kRefused, [length] {
+            (void)ScanAppInfo(nullptr);
+            return Expect(EraseAppInfo(PaddedTo(std::string(259, 'N'), length, 'N').c_str()), 0x0D79A002u);
+        });
+    }
+    add("EraseAppInfo", "a name of 258 that the recorded one begins with", Kind::kRefused, [] {
+        (void)ScanAppInfo(nullptr);
+        return Expect(EraseAppInfo(std::string(258, 'N').c_str()), 0x0D79A002u);
+    });
+
+    // ---- Account and start-up settings
+    add("SetUserPw", "absent password", Kind::kRefused,
+        [] { return Expect(SetUserPw("someone", nullptr), 0x023DA002u); });
+    add("SetUserPw", "empty password", Kind::kRefused, [] { return Expect(SetUserPw("someone", ""), 0x023DA002u); });
+    for (const std::size_t length : kTextLengths) {
+        const std::string text(length, 'p');
+        if (length == 259) {
+            add("SetUserPw", Label("password and name", length), Kind::kAccepted, [text] {
+                std::string code = Expect(SetUserPw(text.c_str(), text.c_str()), 0);
+                if (code.empty() && std::string(GetPw()) != text) code = "the password does not read back";
+                if (code.empty() && std::string(GetUser()) != text) code = "the name does not read back";
+                return code;
+            });
+            continue;
+        }
+        add("SetUserPw", Label("password", length), Kind::kRefused,
+            [text] { return Expect(SetUserPw(nullptr, text.c_str()), 0x023DA002u); });
+        add("SetUserPw", Label("name", length), Kind::kRefused,
+            [text] { return Expect(SetUserPw(text.c_str(), "secret"), 0x023DA002u); });
+    }
+    add("GetUserPw", "absent password buffer", Kind::kRefused, [] {
+        GuardedBuffer name(260);
+        std::string code = Expect(GetUserPw(name.data(), nullptr), 0x0261A002u);
+        if (code.empty() && !name.Untouched()) code = "the name buffer was written";
+        return code;
+    });
+    add("GetUserPw", "absent name buffer", Kind::kAccepted, [] {
+        (void)SetUserPw(nullptr, "secret");
+        GuardedBuffer password(260);
+        std::string code = Expect(GetUserPw(nullptr, password.data()), 0);
+        if (code.empty() && !password.HoldsText("secret")) code = "the password was not read";
+        if (code.empty() && !password.GuardIntact()) code = "written past the password buffer";
+        return code;
+    });
+    // Stored texts of the longest size a buffer takes, and stored values too
+    // long for it, in both stored forms.
+    struct Stored {
+        const char* label;
+        std::function<void()> store;
+        std::string want;  // "" : the buffers stay as they were
+    };
+    const std::string longest(259, 's');
+    const std::vector<Stored> stored = {
+        {"stored texts of 259", [longest] { (void)SetUserPw(longest.c_str(), longest.c_str()); }, longest},
+        {"stored old form of 259",
+         [longest] {
+             SetRaw(kAccountKey, "datU", REG_BINARY, Complemented(longest));
+             SetRaw(kAccountKey, "datP", REG_BINARY, Complemented(longest));
+         },
+         longest},
+        {"stored old form of 1000",
+         [] {
+             SetRaw(kAccountKey, "datU", REG_BINARY, Complemented(std::string(1000, 'u')));
+             SetRaw(kAccountKey, "datP", REG_BINARY, Complemented(std::string(1000, 'p')));
+         },
+         ""},
+        {"stored old form of 260 bytes without a terminator",
+         [] {
+             const std::string bytes = Complemented(std::string(260, 'u')).substr(0, 260);
+             SetRaw(kAccountKey, "datU", REG_BINARY, bytes);
+             SetRaw(kAccountKey, "datP", REG_BINARY, bytes);
+         },
+         std::string(259, 'u')},
+        {"stored protected form of 1000",
+         [] {
+             SetRaw(kAccountKey, "datU", REG_BINARY, ProtectedValue(std::string(1000, 'u')));
+             SetRaw(kAccountKey, "datP", REG_BINARY, ProtectedValue(std::string(1000, 'p')));
+         },
+         ""},
+        {"stored protected form with a broken blob",
+         [] {
+             SetRaw(kAccountKey, "datU", REG_BINARY, std::string(kestrune::settings::kProtectedTag) + "broken");
+             SetRaw(kAccountKey, "datP", REG_BINARY, std::string(kestrune::settings::kProtectedTag) + "broken");
+         },
+         ""},
+    };
+    for (const Stored& state : stored) {
+        add("GetUserPw", state.label, Kind::kAccepted, [state] {
+            state.store();
+            GuardedBuffer name(260);
+            GuardedBuffer password(260);
+            std::string code = Expect(GetUserPw(name.data(), password.data()), 0);
+            if (!name.GuardIntact() || !password.GuardIntact()) return std::string("written past a buffer");
+            if (code.empty() && state.want.empty() && (!name.Untouched() || !password.Untouched())) {
+                code = "an unreadable value changed a buffer";
+            }
+            if (code.empty() && !state.want.empty() && (!name.HoldsText(state.want) || !password.HoldsText(state.want))) {
+                code = "the stored texts were not read whole";
+            }
+            return code;
+        });
+        for (const char* which : {"GetUser", "GetPw"}) {
+            add(which, state.label, Kind::kAccepted, [state, which] {
+                state.store();
+                const char* text = std::string(which) == "GetUser" ? GetUser() : GetPw();
+                if (text == nullptr) return std::string("a null text");
+                if (!TerminatedWithin(text, 260)) return std::string("a text longer than 259");
+                return std::string(text) == state.want ? std::string() : std::string("not the stored text");
+            });
+        }
+    }
+    add("DeleteUserPw", "no arguments", Kind::kAccepted, [] { return Expect(DeleteUserPw(), 0); });
+    add("SetUserEmail", "absent address", Kind::kRefused, [] { return Expect(SetUserEmail(nullptr), 0x0E25A002u); });
+    add("SetUserEmail", "empty address", Kind::kRefused, [] { return Expect(SetUserEmail(""), 0x0E25A002u); });
+    for (const std::size_t length : kTextLengths) {
+        const std::string address = PaddedTo("someone@example.invalid", length, 'e');
+        add("SetUserEmail", Label("address", length), length == 259 ? Kind::kAccepted : Kind::kRefused,
+            [address, length] { return Expect(SetUserEmail(address.c_str()), length == 259 ? 0 : 0x0E25A002u); });
+    }
+    add("GetUserEmail", "absent buffer", Kind::kRefused, [] { return Expect(GetUserEmail(nullptr), 0x0E35A002u); });
+    add("GetUserEmail", "stored address of 259", Kind::kAccepted, [] {
+        const std::string address = PaddedTo("someone@example.invalid", 259, 'e');
+        (void)SetUserEmail(address.c_str());
+        GuardedBuffer buffer(260);
+        std::string code = Expect(GetUserEmail(buffer.data()), 0);
+        if (!buffer.GuardIntact()) return std::string("written past the buffer");
+        if (code.empty() && !buffer.HoldsText(address)) code = "the address was not read whole";
+        return code;
+    });
+    for (const bool protectedForm : {false, true}) {
+        add("GetUserEmail", protectedForm ? "stored protected form of 1000" : "stored old form of 1000",
+            Kind::kAccepted, [protectedForm] {
+                const std::string text(1000, 'e');
+                SetRaw(kAccountKey, "datE", REG_BINARY, protectedForm ? ProtectedValue(text) : Complemented(text));
+                GuardedBuffer buffer(260);
+                std::string code = Expect(GetUserEmail(buffer.data()), 0x0E38A002u);
+                if (code.empty() && !buffer.Untouched()) code = "the buffer was written";
+                return code;
+            });
+    }
+    add("InstallScheduleStartup", "no arguments", Kind::kAccepted,
+        [] { return Expect(static_cast<unsigned>(InstallScheduleStartup()), 0); });
+    add("InstallScheduleStartup2", "absent path", Kind::kRefused,
+        [] { return Expect(static_cast<unsigned>(InstallScheduleStartup2(nullptr)), 1); });
+    add("InstallScheduleStartup2", "empty path", Kind::kRefused,
+        [] { return Expect(static_cast<unsigned>(InstallScheduleStartup2("")), 1); });
+    add("InstallScheduleStartup2", "path with a double quote", Kind::kRefused, [places] {
+        return Expect(static_cast<unsigned>(InstallScheduleStartup2((places.scratch + "\\a\" /evil").c_str())), 1);
+    });
+    for (const std::size_t length : kTextLengths) {
+        const std::string path = length == 259 ? MissingPath(places, length) : FileTrap(places, length);
+        add("InstallScheduleStartup2", Label("path", length), length == 259 ? Kind::kAccepted : Kind::kRefused,
+            [path, length] {
+                return Expect(static_cast<unsigned>(InstallScheduleStartup2(path.c_str())), length == 259 ? 0 : 1);
+            });
+    }
+    return rows;
+}
+
+}  // namespace
+
+KT_SCENARIO(Hostile) {
+    if (args.size() < 5) {
+        std::printf("usage: Hostile unchanged|accepted EXPORT SCRATCH TRAPFILE TRAPPATTERN\n");
+        return 100;
+    }
+    const bool unchanged = args[0] == "unchanged";
+    const std::string& exportName = args[1];
+    const TextPlaces places{args[2], args[3], args[4]};
+    int rows = 0;
+    int failed = 0;
+    for (const Row& row : AllRows(places)) {
+        if (row.exportName != exportName || (row.kind != Kind::kAccepted) != unchanged) continue;
+        ++rows;
+        std::printf("row %s | %s | ", row.exportName.c_str(), row.label.c_str());
+        std::fflush(stdout);  // a crash shows which row it was
+        const std::string outcome = row.run();
+        if (outcome.empty()) {
+            std::printf("ok\n");
+        } else {
+            std::printf("FAILED: %s\n", outcome.c_str());
+            ++failed;
+        }
+        std::fflush(stdout);
+    }
+    std::printf("rows %d failed %d\n", rows, failed);
+    return failed;
+}
+
+// Every export name of the table, one per line (the test's list of exports).
+KT_SCENARIO(HostileExports) {
+    const TextPlaces places{"C:\\x", "C:\\x", "C:\\x"};
+    std::vector<std::string> names;
+    for (const Row& row : AllRows(places)) {
+        bool listed = false;
+        for (const std::string& name : names) listed = listed || name == row.exportName;
+        if (!listed) names.push_back(row.exportName);
+    }
+    for (const std::string& name : names) std::printf("%s\n", name.c_str());
+    return 0;
+}
