@@ -121,11 +121,14 @@ SnapshotDiff Compare(const Snapshot& before, const Snapshot& after) {
         if (found == after.end()) {
             diff.removed.push_back(name);
         } else if (found->second != what) {
-            diff.changed.push_back(name + " (" + what + " -> " + found->second + ")");
+            diff.changed.push_back(name);
+            diff.details.push_back(name + " (" + what + " -> " + found->second + ")");
         }
     }
     for (const auto& [name, what] : after) {
-        if (before.count(name) == 0) diff.added.push_back(name + " (" + what + ")");
+        if (before.count(name) != 0) continue;
+        diff.added.push_back(name);
+        diff.details.push_back(name + " (" + what + ")");
     }
     return diff;
 }
@@ -134,8 +137,7 @@ std::string Describe(const SnapshotDiff& diff) {
     if (diff.empty()) return "nothing changed";
     std::string text;
     if (!diff.removed.empty()) text += "\n  removed:" + Join(diff.removed);
-    if (!diff.added.empty()) text += "\n  added:" + Join(diff.added);
-    if (!diff.changed.empty()) text += "\n  changed:" + Join(diff.changed);
+    if (!diff.details.empty()) text += "\n  added or changed:" + Join(diff.details);
     return text;
 }
 

@@ -25,9 +25,10 @@ void AddTree(Snapshot* snapshot, const std::string& label, const std::string& ro
 void AddRegistry(Snapshot* snapshot, HKEY root, const std::string& rootName, const std::string& path);
 
 struct SnapshotDiff {
-    std::vector<std::string> removed;
+    std::vector<std::string> removed;  // names
     std::vector<std::string> added;
     std::vector<std::string> changed;
+    std::vector<std::string> details;  // what each added or changed entry is now
     bool empty() const { return removed.empty() && added.empty() && changed.empty(); }
 };
 
