@@ -60,12 +60,67 @@ bool WritePattern(HANDLE file, const unsigned char* pattern, std::uint64_t lengt
     return ::FlushFileBuffers(file) != FALSE;
 }
 
+using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+
+// GetFinalPathNameByHandleA where the system has it (not before Vista).
+FinalPathFn FinalPathQuery() noexcept {
+    static const FinalPathFn query = reinterpret_cast<FinalPathFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+    return query;
+}
+
+bool FinalPathOf(const char* path, DWORD flags, char (&out)[2 * kPathBufferSize]) noexcept {
+    const FinalPathFn query = FinalPathQuery();
+    if (query == nullptr) return false;
+    UniqueFile handle(::CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, flags, nullptr));
+    if (!handle) return false;
+    const DWORD length = query(handle.get(), out, sizeof out, 0);
+    return length != 0 && length < sizeof out;
+}
+
+// True when the name reaches its data through a link, whose target must not
+// be overwritten: the name is a link itself (Windows marks it), or the file
+// it opens lives under another name than the one listed in its folder (Wine
+// shows a Linux file symlink as a plain file).
+bool IsLinkName(const char* path, DWORD attributes) noexcept {
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;
+
+    WIN32_FIND_DATAA entry;
+    UniqueFind search(::FindFirstFileA(path, &entry));
+    if (!search) return false;
+    const std::string_view text(path);
+    char folder[kPathBufferSize] = ".";
+    if (const std::size_t nameStart = NamePartStart(text); nameStart != 0) {
+        CopyText(folder, text.substr(0, nameStart));
+    }
+    char fileFinal[2 * kPathBufferSize] = {};
+    char folderFinal[2 * kPathBufferSize] = {};
+    if (!FinalPathOf(path, 0, fileFinal) || !FinalPathOf(folder, FILE_FLAG_BACKUP_SEMANTICS, folderFinal)) {
+        return false;  // unknown: a plain file
+    }
+    const std::size_t folderLength = std::strlen(folderFinal);
+    const char* separator = folderLength != 0 && folderFinal[folderLength - 1] == '\\' ? "" : "\\";
+    char listed[3 * kPathBufferSize] = {};
+    std::strcat(std::strcat(std::strcat(listed, folderFinal), separator), entry.cFileName);
+    return ::lstrcmpiA(listed, fileFinal) != 0;
+}
+
 void TraceWithPath(const char* prefix, const char* path) noexcept {
     char message[32 + kPathBufferSize] = {};
     const std::size_t prefixLength = std::strlen(prefix);
     std::memcpy(message, prefix, prefixLength);
     CopyText(message + prefixLength, sizeof message - prefixLength, path);
     TraceLog(message);
+}
+
+void RemoveUnderObscuredName(const char* path) noexcept {
+    // A stop asked for keeps every file where it is.
+    if (WipeCancelled != 0) return;
+    char finalPath[kPathBufferSize];
+    ObscureFileName(path, finalPath);
+    if (!::DeleteFileA(finalPath)) ::MoveFileA(finalPath, path);
 }
 
 }  // namespace
@@ -113,6 +168,12 @@ void SecureDelete(const char* path, std::uint32_t sizeHigh, std::uint32_t sizeLo
     }
 
     const DWORD attributes = ::GetFileAttributesA(path);
+    if (IsLinkName(path, attributes)) {
+        // Removed as a link: its target is neither overwritten nor touched.
+        TraceLog("SecureDelete link, not overwritten");
+        RemoveUnderObscuredName(path);
+        return;
+    }
     ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
     UniqueFile file(::CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_WRITE_THROUGH, nullptr));
@@ -165,11 +226,7 @@ void SecureDelete(const char* path, std::uint32_t sizeHigh, std::uint32_t sizeLo
         }
     }
     file.reset();
-    if (WipeCancelled != 0) return;
-
-    char finalPath[kPathBufferSize];
-    ObscureFileName(path, finalPath);
-    if (!::DeleteFileA(finalPath)) ::MoveFileA(finalPath, path);
+    RemoveUnderObscuredName(path);
 }
 
 }  // namespace kestrune::wipe
