@@ -169,11 +169,49 @@ void TraceWithPath(const char* prefix, const char* path) noexcept {
     TraceLog(message);
 }
 
+// ObscureFileName for a path already known to be no hidden link.
+void RenameThroughLetters(const char* path, char (&finalPath)[kPathBufferSize]) noexcept {
+    std::memset(finalPath, 0, sizeof finalPath);
+    if (path == nullptr) return;
+    const std::string_view original(path, BoundedLength(path, kMaxPathLength));
+    if (!CopyText(finalPath, original) || original.size() > kMaxPathLength) return;
+
+    // The file and its folder stay open for all renames; where they cannot
+    // be opened so, each rename goes by name.
+    const std::size_t nameStart = NamePartStart(original);
+    char folderPath[kPathBufferSize] = ".";
+    if (nameStart != 0) CopyText(folderPath, original.substr(0, nameStart));
+    const NtSetInformationFileFn setInformation = RenameQuery();
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    UniqueFile file;
+    UniqueFile folder;
+    if (setInformation != nullptr) {
+        // A link marked as such is renamed itself, never its target.
+        file.reset(::CreateFileA(path, DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (file) {
+            folder.reset(::CreateFileA(folderPath, FILE_TRAVERSE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        }
+    }
+    const bool byHandle = file && folder;
+
+    char working[kPathBufferSize] = {};
+    for (int i = 0; i < kLetters; ++i) {
+        ObscuredName(original, static_cast<char>('A' + i), working);
+        const bool renamed = byHandle ? RenameInFolder(setInformation, file.get(), folder.get(), working + nameStart)
+                                      : ::MoveFileA(finalPath, working) != FALSE;
+        if (!renamed) break;
+        std::memcpy(finalPath, working, sizeof working);
+    }
+}
+
+
 void RemoveUnderObscuredName(const char* path) noexcept {
     // A stop asked for keeps every file where it is.
     if (WipeCancelled != 0) return;
     char finalPath[kPathBufferSize];
-    ObscureFileName(path, finalPath);
+    RenameThroughLetters(path, finalPath);
     if (!::DeleteFileA(finalPath)) ::MoveFileA(finalPath, path);
 }
 
@@ -203,37 +241,14 @@ bool IsFileLink(const char* path) noexcept {
 }
 
 void ObscureFileName(const char* path, char (&finalPath)[kPathBufferSize]) noexcept {
-    std::memset(finalPath, 0, sizeof finalPath);
-    if (path == nullptr) return;
-    const std::string_view original(path, BoundedLength(path, kMaxPathLength));
-    if (!CopyText(finalPath, original) || original.size() > kMaxPathLength) return;
-
-    // The file and its folder stay open for all renames; where they cannot
-    // be opened so, each rename goes by name.
-    const std::size_t nameStart = NamePartStart(original);
-    char folderPath[kPathBufferSize] = ".";
-    if (nameStart != 0) CopyText(folderPath, original.substr(0, nameStart));
-    const NtSetInformationFileFn setInformation = RenameQuery();
-    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    UniqueFile file;
-    UniqueFile folder;
-    if (setInformation != nullptr) {
-        file.reset(::CreateFileA(path, DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (file) {
-            folder.reset(::CreateFileA(folderPath, FILE_TRAVERSE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        }
+    // Wine would rename the target of a link it shows as a plain file, into
+    // the link's folder: such a link keeps its name.
+    if (path != nullptr && LinkKindOf(path, ::GetFileAttributesA(path)) == LinkKind::kHidden) {
+        std::memset(finalPath, 0, sizeof finalPath);
+        CopyText(finalPath, path);
+        return;
     }
-    const bool byHandle = file && folder;
-
-    char working[kPathBufferSize] = {};
-    for (int i = 0; i < kLetters; ++i) {
-        ObscuredName(original, static_cast<char>('A' + i), working);
-        const bool renamed = byHandle ? RenameInFolder(setInformation, file.get(), folder.get(), working + nameStart)
-                                      : ::MoveFileA(finalPath, working) != FALSE;
-        if (!renamed) break;
-        std::memcpy(finalPath, working, sizeof working);
-    }
+    RenameThroughLetters(path, finalPath);
 }
 
 void SecureDelete(const char* path, std::uint32_t sizeHigh, std::uint32_t sizeLow,

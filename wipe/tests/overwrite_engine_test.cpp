@@ -628,6 +628,13 @@ TEST_F(OverwriteEngine, FileLinkNeverReachesItsTarget) {
     EXPECT_TRUE(g_progress.percents.empty());
     EXPECT_EQ(capture.Messages(::GetCurrentProcessId()),
               (std::vector<std::string>{"SecureDelete IN: " + link, "SecureDelete link left in place"}));
+
+    // Renaming alone would move the target into the link's folder.
+    char finalPath[kPathBufferSize];
+    ObscureFileName(link.c_str(), finalPath);
+    EXPECT_EQ(std::string(finalPath), link);
+    EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"link.txt"});
+    EXPECT_EQ(kt::ReadFileOrEmpty(target), before);
 }
 
 TEST_F(OverwriteEngine, PlainFilesAreNoLinks) {
