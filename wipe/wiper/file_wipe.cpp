@@ -118,7 +118,7 @@ bool WipeFilesAt(const std::string& path, unsigned rounds, ProgressWriter& progr
     while (target.size() > 3 && (target.back() == '\\' || target.back() == '/')) target.pop_back();
     const bool ok = FileWipe(progress).Path(target);
     g_progress = nullptr;
-    if (ok) progress.Update(100, target);
+    if (ok) progress.Final(100, target);
     return ok;
 }
 

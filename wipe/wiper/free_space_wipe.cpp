@@ -119,7 +119,7 @@ public:
                 return false;
             }
             // Not even a folder fits: there is no free space to wipe.
-            progress_.Update(100, root_);
+            progress_.Final(100, root_);
             return true;
         }
 
@@ -130,7 +130,7 @@ public:
         const std::size_t entryFiles = entries_.size();
         ok = Release() && ok;
         if (!ok) return false;
-        progress_.Update(100, root_);
+        progress_.Final(100, root_);
         progress_.Line("Overwrote " + std::to_string(filled_ >> 20) + " MiB of free space with " +
                        std::to_string(fillFiles) + (fillFiles == 1 ? " file" : " files") + " and used " +
                        std::to_string(entryFiles) + " free directory entries; all removed again.");
@@ -152,15 +152,19 @@ private:
                 return false;
             }
             top_.KeepAbove(file.get());
-            const FillEnd end = FillFile(file.get());
+            std::uint64_t size = 0;
+            const FillEnd end = FillFile(file.get(), &size);
             fills_.push_back(std::move(file));
             if (end == FillEnd::kFailed) return false;
-            if (end == FillEnd::kDiskFull) return true;
+            // A file that can grow no further (its block map would need a
+            // block of its own) may leave a last few blocks that a fresh file
+            // still gets: the fill ends with the first file that gets nothing.
+            if (end == FillEnd::kDiskFull && size == 0) return true;
         }
     }
 
-    FillEnd FillFile(HANDLE file) {
-        std::uint64_t size = 0;
+    FillEnd FillFile(HANDLE file, std::uint64_t* written) {
+        std::uint64_t& size = *written;
         while (size < kFillFileLimit) {
             const std::uint32_t region = kRegionSizes[region_];
             ::SetLastError(0);
@@ -181,7 +185,8 @@ private:
                 progress_.Error(ErrorText("writing the fill failed", error));
                 return FillEnd::kFailed;
             }
-            if (++region_ == sizeof kRegionSizes / sizeof kRegionSizes[0]) return FillEnd::kDiskFull;
+            if (region_ + 1 == sizeof kRegionSizes / sizeof kRegionSizes[0]) return FillEnd::kDiskFull;
+            ++region_;
         }
         return FillEnd::kFileFull;
     }

@@ -33,6 +33,7 @@ void ProgressWriter::Update(int percent, std::string_view path) {
     lastPercent_ = percent;
     lastPath_ = std::string(path);
     const std::string update = wipe::FormatWiperUpdate(percent, path);
+    lastWrite_ = ::GetTickCount();
     if (!console_) {
         Write(out_, update + "\r\n");
         return;
@@ -47,6 +48,19 @@ void ProgressWriter::Update(int percent, std::string_view path) {
     }
     drawn_ = update.size();
     Write(out_, text);
+}
+
+void ProgressWriter::Final(int percent, std::string_view path) {
+    constexpr DWORD kApart = 250;  // longer than two of the driver's 100-millisecond waits
+    if (console_) {
+        Update(percent, path);
+        return;
+    }
+    const DWORD since = ::GetTickCount() - lastWrite_;
+    if (lastPercent_ >= 0 && since < kApart) ::Sleep(kApart - since);
+    lastPercent_ = -1;  // written even when it repeats the update before
+    Update(percent, path);
+    ::Sleep(kApart);
 }
 
 void ProgressWriter::EndRedraw() {
