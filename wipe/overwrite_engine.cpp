@@ -79,17 +79,24 @@ bool FinalPathOf(const char* path, DWORD flags, char (&out)[2 * kPathBufferSize]
     return length != 0 && length < sizeof out;
 }
 
-// True when the name reaches its data through a link, whose target must not
-// be overwritten: the name is a link itself (Windows marks it), or the file
-// it opens lives under another name than the one listed in its folder (Wine
-// shows a Linux file symlink as a plain file).
-bool IsLinkName(const char* path, DWORD attributes) noexcept {
-    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;
+enum class LinkKind {
+    kNone,
+    kMarked,  // the name is marked as a link: rename and delete act on the link itself
+    kHidden,  // a link the platform shows as a plain file
+};
+
+// Whether the name reaches its data through a link, whose target must never
+// be overwritten. Windows marks a link; Wine shows a Linux file symlink as a
+// plain file, but the file it opens then lives under another name than the
+// one listed in its folder.
+LinkKind LinkKindOf(const char* path, DWORD attributes) noexcept {
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LinkKind::kNone;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return LinkKind::kMarked;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return LinkKind::kNone;
 
     WIN32_FIND_DATAA entry;
     UniqueFind search(::FindFirstFileA(path, &entry));
-    if (!search) return false;
+    if (!search) return LinkKind::kNone;
     const std::string_view text(path);
     char folder[kPathBufferSize] = ".";
     if (const std::size_t nameStart = NamePartStart(text); nameStart != 0) {
@@ -98,13 +105,13 @@ bool IsLinkName(const char* path, DWORD attributes) noexcept {
     char fileFinal[2 * kPathBufferSize] = {};
     char folderFinal[2 * kPathBufferSize] = {};
     if (!FinalPathOf(path, 0, fileFinal) || !FinalPathOf(folder, FILE_FLAG_BACKUP_SEMANTICS, folderFinal)) {
-        return false;  // unknown: a plain file
+        return LinkKind::kNone;  // not known otherwise: a plain file
     }
     const std::size_t folderLength = std::strlen(folderFinal);
     const char* separator = folderLength != 0 && folderFinal[folderLength - 1] == '\\' ? "" : "\\";
     char listed[3 * kPathBufferSize] = {};
     std::strcat(std::strcat(std::strcat(listed, folderFinal), separator), entry.cFileName);
-    return ::lstrcmpiA(listed, fileFinal) != 0;
+    return ::lstrcmpiA(listed, fileFinal) == 0 ? LinkKind::kNone : LinkKind::kHidden;
 }
 
 void TraceWithPath(const char* prefix, const char* path) noexcept {
@@ -143,6 +150,11 @@ bool SecureOverwrite(HANDLE file, std::uint32_t lengthLow, std::uint32_t lengthH
     return true;
 }
 
+bool IsFileLink(const char* path) noexcept {
+    if (path == nullptr) return false;
+    return LinkKindOf(path, ::GetFileAttributesA(path)) != LinkKind::kNone;
+}
+
 void ObscureFileName(const char* path, char (&finalPath)[kPathBufferSize]) noexcept {
     std::memset(finalPath, 0, sizeof finalPath);
     if (path == nullptr) return;
@@ -168,10 +180,17 @@ void SecureDelete(const char* path, std::uint32_t sizeHigh, std::uint32_t sizeLo
     }
 
     const DWORD attributes = ::GetFileAttributesA(path);
-    if (IsLinkName(path, attributes)) {
-        // Removed as a link: its target is neither overwritten nor touched.
+    switch (LinkKindOf(path, attributes)) {
+    case LinkKind::kNone:
+        break;
+    case LinkKind::kMarked:
         TraceLog("SecureDelete link, not overwritten");
         RemoveUnderObscuredName(path);
+        return;
+    case LinkKind::kHidden:
+        // Wine renames and deletes the target of such a link, never the
+        // link: it stays, and so does its target.
+        TraceLog("SecureDelete link left in place");
         return;
     }
     ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);

@@ -24,8 +24,9 @@ extern unsigned char* PatternBuffers[kPatternCount];  // made once, kept until t
 
 // Overwrites length bytes from the file's current position, WipePasses
 // rounds of the three patterns, each pattern write flushed to the storage.
-// The position ends at the end of the region. False when the patterns cannot
-// be made or a write or flush fails (the position is then undefined).
+// The position ends at the end of the region (with no round it stays). False
+// when the patterns cannot be made or a write or flush fails (the position is
+// then undefined).
 [[nodiscard]] bool SecureOverwrite(HANDLE file, std::uint32_t lengthLow, std::uint32_t lengthHigh) noexcept;
 
 // Renames the closed file at path 26 times (runs of 'A' to 'Z', dots kept)
@@ -33,11 +34,17 @@ extern unsigned char* PatternBuffers[kPatternCount];  // made once, kept until t
 // first rename that fails.
 void ObscureFileName(const char* path, char (&finalPath)[kPathBufferSize]) noexcept;
 
+// True when the file name reaches its data through a link (a symbolic link;
+// under Wine also a Linux file symlink, which the platform lists as a plain
+// file). SecureDelete never overwrites a link's target.
+bool IsFileLink(const char* path) noexcept;
+
 // Wipes one file: the last byte, then every block, overwritten; callback (if
 // any) told the file's percent after each block and may stop the wipe (then
 // WipeCancelled = 1 and the file stays in place); then renamed and deleted.
 // While WipeCancelled is set no file is deleted. sizeHigh/sizeLow: the size
-// the folder listing gave.
+// the folder listing gave. A link is removed as a link where the platform
+// can do that without touching its target, and otherwise left in place.
 void SecureDelete(const char* path, std::uint32_t sizeHigh, std::uint32_t sizeLow,
                   WipeProgressCallback callback) noexcept;
 

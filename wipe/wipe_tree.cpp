@@ -46,11 +46,29 @@ void ShellDeleteFolder(const char (&path)[kPathBufferSize]) noexcept {
     ::SHFileOperationA(&op);
 }
 
+// True when a link stands anywhere below folder: a folder link, or a file
+// link (also one the platform shows as a plain file). Links are not entered.
+bool FolderHoldsLink(const char* folder) noexcept {
+    WalkTexts texts;
+    if (!LowerLevelTexts(folder, "*", texts)) return true;  // unsure: keep the shell away
+    WIN32_FIND_DATAA entry;
+    UniqueFind search(::FindFirstFileA(texts.fileListing, &entry));
+    if (!search) return false;
+    do {
+        if (IsDotEntry(entry.cFileName)) continue;
+        if (frame::IsLinkEntry(entry.dwFileAttributes)) return true;
+        char full[kPathBufferSize] = {};
+        if (!EntryPath(texts.fileListing, entry.cFileName, full)) return true;
+        if (frame::IsFolderEntry(entry.dwFileAttributes) ? FolderHoldsLink(full) : IsFileLink(full)) return true;
+    } while (::FindNextFileA(search.get(), &entry));
+    return false;
+}
+
 void RemoveWipedFolder(const char (&path)[kPathBufferSize]) noexcept {
     if (::RemoveDirectoryA(path)) return;
-    // The shell's delete may follow a link and empty its target: a folder
+    // The shell's delete may follow a link and destroy its target: a folder
     // that still holds one stays.
-    if (frame::TreeHoldsLink(path)) return;
+    if (FolderHoldsLink(path)) return;
     ShellDeleteFolder(path);
 }
 
