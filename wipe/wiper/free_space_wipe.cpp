@@ -19,7 +19,7 @@ constexpr char kWorkFolderPrefix[] = "~kestrune-free-space.";
 constexpr std::uint64_t kFillFileLimit = std::uint64_t{1} << 30;
 // Regions written with every round at once; near the end of the free space
 // the smaller ones take what a larger one no longer finds.
-constexpr std::uint32_t kRegionSizes[] = {1u << 20, 64u << 10, 4u << 10, 512u};
+constexpr std::uint32_t kRegionSizes[] = {8u << 20, 1u << 20, 64u << 10, 4u << 10, 512u};
 // Small files: few enough per folder for every file system to stay quick.
 constexpr int kEntriesPerFolder = 256;
 constexpr int kEntryFileLimit = 4096;

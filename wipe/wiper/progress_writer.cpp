@@ -13,7 +13,10 @@ bool IsConsole(HANDLE handle) {
 }  // namespace
 
 ProgressWriter::ProgressWriter()
-    : out_(::GetStdHandle(STD_OUTPUT_HANDLE)), err_(::GetStdHandle(STD_ERROR_HANDLE)), console_(IsConsole(out_)) {}
+    : out_(::GetStdHandle(STD_OUTPUT_HANDLE)),
+      err_(::GetStdHandle(STD_ERROR_HANDLE)),
+      console_(IsConsole(out_)),
+      pipe_(!console_ && out_ != nullptr && out_ != INVALID_HANDLE_VALUE && ::GetFileType(out_) == FILE_TYPE_PIPE) {}
 
 void ProgressWriter::Write(HANDLE handle, std::string_view text) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
@@ -52,7 +55,7 @@ void ProgressWriter::Update(int percent, std::string_view path) {
 
 void ProgressWriter::Final(int percent, std::string_view path) {
     constexpr DWORD kApart = 250;  // longer than two of the driver's 100-millisecond waits
-    if (console_) {
+    if (!pipe_) {
         Update(percent, path);
         return;
     }
