@@ -11,6 +11,7 @@ packages=(
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     googletest libgtest-dev libcli11-dev
     zip unzip
+    e2fsprogs
     "$@"
 )
 
