@@ -1,5 +1,6 @@
 #include "wipe/overwrite_engine.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -94,14 +95,10 @@ LinkKind LinkKindOf(const char* path, DWORD attributes) noexcept {
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return LinkKind::kMarked;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return LinkKind::kNone;
 
-    WIN32_FIND_DATAA entry;
-    UniqueFind search(::FindFirstFileA(path, &entry));
-    if (!search) return LinkKind::kNone;
     const std::string_view text(path);
+    const std::size_t nameStart = NamePartStart(text);
     char folder[kPathBufferSize] = ".";
-    if (const std::size_t nameStart = NamePartStart(text); nameStart != 0) {
-        CopyText(folder, text.substr(0, nameStart));
-    }
+    if (nameStart != 0) CopyText(folder, text.substr(0, nameStart));
     char fileFinal[2 * kPathBufferSize] = {};
     char folderFinal[2 * kPathBufferSize] = {};
     if (!FinalPathOf(path, 0, fileFinal) || !FinalPathOf(folder, FILE_FLAG_BACKUP_SEMANTICS, folderFinal)) {
@@ -109,9 +106,59 @@ LinkKind LinkKindOf(const char* path, DWORD attributes) noexcept {
     }
     const std::size_t folderLength = std::strlen(folderFinal);
     const char* separator = folderLength != 0 && folderFinal[folderLength - 1] == '\\' ? "" : "\\";
-    char listed[3 * kPathBufferSize] = {};
-    std::strcat(std::strcat(std::strcat(listed, folderFinal), separator), entry.cFileName);
-    return ::lstrcmpiA(listed, fileFinal) == 0 ? LinkKind::kNone : LinkKind::kHidden;
+    const auto livesAs = [&](const char* name) {
+        char listed[3 * kPathBufferSize] = {};
+        std::strcat(std::strcat(std::strcat(listed, folderFinal), separator), name);
+        return ::lstrcmpiA(listed, fileFinal) == 0;
+    };
+    if (livesAs(path + nameStart)) return LinkKind::kNone;
+    // The path may give a short name: compare the name the folder lists.
+    WIN32_FIND_DATAA entry;
+    UniqueFind search(::FindFirstFileA(path, &entry));
+    if (!search) return LinkKind::kNone;
+    return livesAs(entry.cFileName) ? LinkKind::kNone : LinkKind::kHidden;
+}
+
+// The native rename of an open file: with a folder handle as the root, the
+// new name is a plain name in that folder on every NT system, whatever the
+// current folder. It spares the platform a lookup of the old name per
+// rename (Wine's MoveFileA costs about twice as much).
+struct RenameInformation {
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    ULONG fileNameLength;
+    WCHAR fileName[kPathBufferSize];
+};
+struct IoStatus {
+    union {
+        LONG status;
+        void* pointer;
+    };
+    ULONG_PTR information;
+};
+using NtSetInformationFileFn = LONG(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
+constexpr int kFileRenameInformation = 10;
+
+NtSetInformationFileFn RenameQuery() noexcept {
+    static const NtSetInformationFileFn query = reinterpret_cast<NtSetInformationFileFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+    return query;
+}
+
+// Renames the open file to name (no folder part) in the open folder; fails
+// when a file of that name exists.
+bool RenameInFolder(NtSetInformationFileFn setInformation, HANDLE file, HANDLE folder,
+                    std::string_view name) noexcept {
+    RenameInformation info{};
+    info.replaceIfExists = FALSE;
+    info.rootDirectory = folder;
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), info.fileName,
+                                             kPathBufferSize - 1);
+    if (length <= 0) return false;
+    info.fileNameLength = static_cast<ULONG>(length) * sizeof(WCHAR);
+    IoStatus status{};
+    const ULONG size = static_cast<ULONG>(offsetof(RenameInformation, fileName) + info.fileNameLength);
+    return setInformation(file, &status, &info, size, kFileRenameInformation) >= 0;
 }
 
 void TraceWithPath(const char* prefix, const char* path) noexcept {
@@ -122,11 +169,49 @@ void TraceWithPath(const char* prefix, const char* path) noexcept {
     TraceLog(message);
 }
 
+// ObscureFileName for a path already known to be no hidden link.
+void RenameThroughLetters(const char* path, char (&finalPath)[kPathBufferSize]) noexcept {
+    std::memset(finalPath, 0, sizeof finalPath);
+    if (path == nullptr) return;
+    const std::string_view original(path, BoundedLength(path, kMaxPathLength));
+    if (!CopyText(finalPath, original) || original.size() > kMaxPathLength) return;
+
+    // The file and its folder stay open for all renames; where they cannot
+    // be opened so, each rename goes by name.
+    const std::size_t nameStart = NamePartStart(original);
+    char folderPath[kPathBufferSize] = ".";
+    if (nameStart != 0) CopyText(folderPath, original.substr(0, nameStart));
+    const NtSetInformationFileFn setInformation = RenameQuery();
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    UniqueFile file;
+    UniqueFile folder;
+    if (setInformation != nullptr) {
+        // A link marked as such is renamed itself, never its target.
+        file.reset(::CreateFileA(path, DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (file) {
+            folder.reset(::CreateFileA(folderPath, FILE_TRAVERSE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        }
+    }
+    const bool byHandle = file && folder;
+
+    char working[kPathBufferSize] = {};
+    for (int i = 0; i < kLetters; ++i) {
+        ObscuredName(original, static_cast<char>('A' + i), working);
+        const bool renamed = byHandle ? RenameInFolder(setInformation, file.get(), folder.get(), working + nameStart)
+                                      : ::MoveFileA(finalPath, working) != FALSE;
+        if (!renamed) break;
+        std::memcpy(finalPath, working, sizeof working);
+    }
+}
+
+
 void RemoveUnderObscuredName(const char* path) noexcept {
     // A stop asked for keeps every file where it is.
     if (WipeCancelled != 0) return;
     char finalPath[kPathBufferSize];
-    ObscureFileName(path, finalPath);
+    RenameThroughLetters(path, finalPath);
     if (!::DeleteFileA(finalPath)) ::MoveFileA(finalPath, path);
 }
 
@@ -156,17 +241,14 @@ bool IsFileLink(const char* path) noexcept {
 }
 
 void ObscureFileName(const char* path, char (&finalPath)[kPathBufferSize]) noexcept {
-    std::memset(finalPath, 0, sizeof finalPath);
-    if (path == nullptr) return;
-    const std::string_view original(path, BoundedLength(path, kMaxPathLength));
-    if (!CopyText(finalPath, original) || original.size() > kMaxPathLength) return;
-
-    char working[kPathBufferSize] = {};
-    for (int i = 0; i < kLetters; ++i) {
-        ObscuredName(original, static_cast<char>('A' + i), working);
-        if (!::MoveFileA(finalPath, working)) break;
-        std::memcpy(finalPath, working, sizeof working);
+    // Wine would rename the target of a link it shows as a plain file, into
+    // the link's folder: such a link keeps its name.
+    if (path != nullptr && LinkKindOf(path, ::GetFileAttributesA(path)) == LinkKind::kHidden) {
+        std::memset(finalPath, 0, sizeof finalPath);
+        CopyText(finalPath, path);
+        return;
     }
+    RenameThroughLetters(path, finalPath);
 }
 
 void SecureDelete(const char* path, std::uint32_t sizeHigh, std::uint32_t sizeLow,

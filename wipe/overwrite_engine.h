@@ -30,8 +30,9 @@ extern unsigned char* PatternBuffers[kPatternCount];  // made once, kept until t
 [[nodiscard]] bool SecureOverwrite(HANDLE file, std::uint32_t lengthLow, std::uint32_t lengthHigh) noexcept;
 
 // Renames the closed file at path 26 times (runs of 'A' to 'Z', dots kept)
-// and leaves in finalPath the name it ended with; renaming stops at the
-// first rename that fails.
+// in its own folder and leaves in finalPath the name it ended with; renaming
+// stops at the first rename that fails. A link that the platform cannot
+// rename without moving its target keeps its name.
 void ObscureFileName(const char* path, char (&finalPath)[kPathBufferSize]) noexcept;
 
 // True when the file name reaches its data through a link (a symbolic link;

@@ -33,7 +33,10 @@ struct SystemLog {
     int allocations = 0;
     int failAllocationAt = 0;
     int releases = 0;
-    std::vector<std::pair<std::string, std::string>> moves;
+    std::vector<std::pair<std::string, std::string>> moves;  // MoveFileA: from, to
+    bool noNativeRename = false;      // the system's native rename is not found
+    std::vector<std::string> nativeRenames;  // the new names given to the native rename
+    std::vector<std::string> renameFolders;  // the folder each is relative to
 };
 SystemLog g_system;
 
@@ -43,6 +46,8 @@ using MoveFn = BOOL(WINAPI*)(LPCSTR, LPCSTR);
 using DeleteFn = BOOL(WINAPI*)(LPCSTR);
 using AllocFn = LPVOID(WINAPI*)(LPVOID, SIZE_T, DWORD, DWORD);
 using FreeFn = BOOL(WINAPI*)(LPVOID, SIZE_T, DWORD);
+using GetProcFn = FARPROC(WINAPI*)(HMODULE, LPCSTR);
+using NtSetInformationFileFn = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
 
 WriteFileFn g_realWrite;
 FlushFn g_realFlush;
@@ -50,6 +55,8 @@ MoveFn g_realMove;
 DeleteFn g_realDelete;
 AllocFn g_realAlloc;
 FreeFn g_realFree;
+GetProcFn g_realGetProc;
+NtSetInformationFileFn g_realSetInformation;
 
 int PatternOf(const void* buffer) {
     for (int i = 0; i < kPatternCount; ++i) {
@@ -102,6 +109,44 @@ BOOL WINAPI CountFree(LPVOID address, SIZE_T size, DWORD type) {
     return g_realFree(address, size, type);
 }
 
+// The layout of the native rename's information (natural alignment).
+struct RenameInformation {
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    ULONG fileNameLength;
+    WCHAR fileName[1];
+};
+
+std::string FinalPathOf(HANDLE handle) {
+    char path[600] = {};
+    const DWORD length = ::GetFinalPathNameByHandleA(handle, path, sizeof path, 0);
+    return length > 4 && length < sizeof path ? std::string(path + 4) : std::string();  // without the \\?\ prefix
+}
+
+LONG WINAPI RecordSetInformation(HANDLE file, void* status, void* information, ULONG size, int kind) {
+    if (kind == 10) {
+        const auto* rename = static_cast<const RenameInformation*>(information);
+        char name[600] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, rename->fileName, static_cast<int>(rename->fileNameLength / sizeof(WCHAR)),
+                              name, sizeof name - 1, nullptr, nullptr);
+        g_system.nativeRenames.push_back(name);
+        g_system.renameFolders.push_back(FinalPathOf(rename->rootDirectory));
+    }
+    return g_realSetInformation(file, status, information, size, kind);
+}
+
+// The engine looks the native rename up once per process: this hook is in
+// place before its first rename.
+FARPROC WINAPI HookGetProcAddress(HMODULE module, LPCSTR name) {
+    FARPROC found = g_realGetProc(module, name);
+    if (reinterpret_cast<ULONG_PTR>(name) > 0xFFFF && std::strcmp(name, "NtSetInformationFile") == 0) {
+        if (g_system.noNativeRename) return nullptr;
+        g_realSetInformation = reinterpret_cast<NtSetInformationFileFn>(reinterpret_cast<void*>(found));
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordSetInformation));
+    }
+    return found;
+}
+
 // Every hook of the tests, in place while it lives; Armed() while the engine
 // runs.
 struct Armed {
@@ -118,18 +163,22 @@ public:
           move_("kernel32.dll", "MoveFileA", reinterpret_cast<void*>(&RecordMove)),
           delete_("kernel32.dll", "DeleteFileA", reinterpret_cast<void*>(&MaybeFailDelete)),
           alloc_("kernel32.dll", "VirtualAlloc", reinterpret_cast<void*>(&CountAlloc)),
-          free_("kernel32.dll", "VirtualFree", reinterpret_cast<void*>(&CountFree)) {
+          free_("kernel32.dll", "VirtualFree", reinterpret_cast<void*>(&CountFree)),
+          getProc_("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&HookGetProcAddress)) {
         g_realWrite = reinterpret_cast<WriteFileFn>(write_.original());
         g_realFlush = reinterpret_cast<FlushFn>(flush_.original());
         g_realMove = reinterpret_cast<MoveFn>(move_.original());
         g_realDelete = reinterpret_cast<DeleteFn>(delete_.original());
         g_realAlloc = reinterpret_cast<AllocFn>(alloc_.original());
         g_realFree = reinterpret_cast<FreeFn>(free_.original());
+        g_realGetProc = reinterpret_cast<GetProcFn>(getProc_.original());
     }
-    bool ok() const { return write_.ok() && flush_.ok() && move_.ok() && delete_.ok() && alloc_.ok() && free_.ok(); }
+    bool ok() const {
+        return write_.ok() && flush_.ok() && move_.ok() && delete_.ok() && alloc_.ok() && free_.ok() && getProc_.ok();
+    }
 
 private:
-    ImportHook write_, flush_, move_, delete_, alloc_, free_;
+    ImportHook write_, flush_, move_, delete_, alloc_, free_, getProc_;
 };
 
 // ---- The progress callback ----
@@ -324,6 +373,12 @@ TEST_F(OverwriteEngine, NamesOfAnyKindAreWipedAway) {
     }
 }
 
+std::vector<std::string> NamesThroughTheLetters() {
+    std::vector<std::string> names;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string(6, letter) + "." + std::string(3, letter));
+    return names;
+}
+
 TEST_F(OverwriteEngine, RenamedThroughEveryLetterThenDeleted) {
     ASSERT_TRUE(kt::MakeTree(folder_, {"report.doc"}));
     SystemHooks hooks;
@@ -332,17 +387,47 @@ TEST_F(OverwriteEngine, RenamedThroughEveryLetterThenDeleted) {
         Armed armed;
         SecureDelete((folder_ + "\\report.doc").c_str(), 0, 10, nullptr);
     }
+    // Each new name is a plain name in the file's own folder.
+    EXPECT_EQ(g_system.nativeRenames, NamesThroughTheLetters());
+    EXPECT_EQ(g_system.renameFolders, std::vector<std::string>(26, folder_));
+    EXPECT_TRUE(g_system.moves.empty());
+    EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{});
+}
 
+TEST_F(OverwriteEngine, RenamedByNameWithoutTheNativeRename) {
+    ASSERT_TRUE(kt::MakeTree(folder_, {"report.doc"}));
+    SystemHooks hooks;
+    ASSERT_TRUE(hooks.ok());
+    g_system.noNativeRename = true;
+    {
+        Armed armed;
+        SecureDelete((folder_ + "\\report.doc").c_str(), 0, 10, nullptr);
+    }
     std::vector<std::pair<std::string, std::string>> expected;
     std::string from = folder_ + "\\report.doc";
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const std::string run(6, letter);
-        const std::string to = folder_ + "\\" + run + "." + std::string(3, letter);
-        expected.emplace_back(from, to);
-        from = to;
+    for (const std::string& name : NamesThroughTheLetters()) {
+        expected.emplace_back(from, folder_ + "\\" + name);
+        from = folder_ + "\\" + name;
     }
     EXPECT_EQ(g_system.moves, expected);
     EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{});
+}
+
+TEST_F(OverwriteEngine, RenamedInItsOwnFolderFromAnyCurrentFolder) {
+    // A relative path, and a current folder elsewhere: the file never moves
+    // to another folder while it is renamed.
+    ASSERT_TRUE(kt::MakeTree(folder_, {"sub\\report.doc"}));
+    ASSERT_TRUE(::SetCurrentDirectoryA(folder_.c_str()));
+    char finalPath[kPathBufferSize];
+    ObscureFileName("sub\\report.doc", finalPath);
+    EXPECT_STREQ(finalPath, "sub\\ZZZZZZ.ZZZ");
+    EXPECT_EQ(kt::ListTree(folder_), (std::vector<std::string>{"sub\\", "sub\\ZZZZZZ.ZZZ"}));
+    ASSERT_TRUE(::SetCurrentDirectoryA((folder_ + "\\sub").c_str()));
+    ObscureFileName("ZZZZZZ.ZZZ", finalPath);
+    EXPECT_STREQ(finalPath, "ZZZZZZ.ZZZ");  // round the letters, back where it began
+    ObscureFileName((folder_ + "/sub/ZZZZZZ.ZZZ").c_str(), finalPath);
+    EXPECT_EQ(kt::ListTree(folder_), (std::vector<std::string>{"sub\\", "sub\\ZZZZZZ.ZZZ"}));
+    ASSERT_TRUE(::SetCurrentDirectoryA(scratch_.path().c_str()));
 }
 
 TEST_F(OverwriteEngine, ObscureFileNameStopsAtTheFirstFailedRename) {
@@ -386,7 +471,10 @@ TEST_F(OverwriteEngine, FailedDeletionGivesTheNameBack) {
         SecureDelete((folder_ + "\\report.doc").c_str(), 0, 10, nullptr);
     }
     EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"report.doc"});
-    EXPECT_EQ(g_system.moves.size(), 27u);  // 26 renames and the one back
+    EXPECT_EQ(g_system.nativeRenames.size(), 26u);
+    const std::vector<std::pair<std::string, std::string>> back = {
+        {folder_ + "\\ZZZZZZ.ZZZ", folder_ + "\\report.doc"}};
+    EXPECT_EQ(g_system.moves, back);
 }
 
 TEST_F(OverwriteEngine, FailedWriteOrFlushKeepsTheFile) {
@@ -540,6 +628,13 @@ TEST_F(OverwriteEngine, FileLinkNeverReachesItsTarget) {
     EXPECT_TRUE(g_progress.percents.empty());
     EXPECT_EQ(capture.Messages(::GetCurrentProcessId()),
               (std::vector<std::string>{"SecureDelete IN: " + link, "SecureDelete link left in place"}));
+
+    // Renaming alone would move the target into the link's folder.
+    char finalPath[kPathBufferSize];
+    ObscureFileName(link.c_str(), finalPath);
+    EXPECT_EQ(std::string(finalPath), link);
+    EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"link.txt"});
+    EXPECT_EQ(kt::ReadFileOrEmpty(target), before);
 }
 
 TEST_F(OverwriteEngine, PlainFilesAreNoLinks) {
