@@ -71,6 +71,18 @@ free_bytes() {
     sync -f "$mnt"
     echo $(($(stat -f -c '%f' "$mnt") * $(stat -f -c '%S' "$mnt")))
 }
+# Under Wine the ended wiper's process counts as ended a moment before the
+# system has closed its files (on Windows their handles close first): the
+# free space is given a few seconds to come back, never a byte less.
+free_bytes_settled() {
+    local want=$1 got tries=0
+    while got=$(free_bytes) && [ "$got" -ne "$want" ] && [ "$tries" -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ "$tries" -eq 0 ] || echo "the free space came back after $((tries * 100)) ms" >&2
+    echo "$got"
+}
 leftovers() { find "$mnt" -mindepth 1 -not -path "$mnt/lost+found" | head -5; }
 
 # WiperRun through the test host beside kestrune.exe; its output in $work/run.txt.
@@ -128,9 +140,10 @@ stopped-half-way)
     check_reports
     [ "$reports_last" -ge 40 ] && [ "$reports_last" -lt 100 ] || fail "stopped at $reports_last, not half-way"
     grep -qx 'wiper gone' "$work/run.lf" || fail "the wiper still runs after the stop"
-    after=$(free_bytes)
+    after=$(free_bytes_settled "$before")
     echo "free before $before, after $after"
     [ "$after" -eq "$before" ] || fail "free space $after after the stop, $before before"
+    for _ in $(seq 1 50); do [ -z "$(leftovers)" ] && break; sleep 0.1; done
     [ -z "$(leftovers)" ] || fail "left on the drive: $(leftovers)"
     ;;
 forensic)
