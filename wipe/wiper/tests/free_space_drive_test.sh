@@ -1,10 +1,11 @@
 #!/bin/bash
 # free_space_drive_test.sh CASE BIN_DIR
 # Free-space wipes through SafeFree on a small drive of the test's own: a
-# tmpfs or an ext4 image mounted here and linked as Wine drive K:, so the
-# real disk is never filled. Needs root (mount) and a Wine prefix (run under
-# scripts/wine-env.sh, as ctest is by scripts/test.sh). The mount, the loop
-# device and the drive link are removed on every way out.
+# tmpfs or an ext4 image mounted here and linked as a Wine drive (K: or the
+# next free letter), so the real disk is never filled. Needs root (mount)
+# and a Wine prefix (run under scripts/wine-env.sh, as ctest is by
+# scripts/test.sh). The mount, the loop device and the drive link are
+# removed on every way out.
 #   free-space-restored  tmpfs: wiped to 100, free space as before, nothing left;
 #                        the host program's wipe-free too
 #   stopped-half-way     ext4: the host stops at 40 percent: the same, and no wiper left
@@ -25,8 +26,17 @@ fail() {
 
 [ "$(id -u)" -eq 0 ] || skip "mounting a drive of the test's own needs root"
 [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/dosdevices" ] || skip "no Wine prefix: run under scripts/wine-env.sh"
-link="$WINEPREFIX/dosdevices/k:"
-[ -e "$link" ] || [ -L "$link" ] && fail "drive K: exists already in $WINEPREFIX"
+# The first drive letter from K: on that the prefix does not use.
+drive=""
+for letter in k l m n o p q r s t u v w x y; do
+    if [ ! -e "$WINEPREFIX/dosdevices/$letter:" ] && [ ! -L "$WINEPREFIX/dosdevices/$letter:" ]; then
+        drive=$letter
+        break
+    fi
+done
+[ -n "$drive" ] || fail "no free drive letter in $WINEPREFIX"
+link="$WINEPREFIX/dosdevices/$drive:"
+root="${drive^^}:\\"
 
 work=$(mktemp -d /tmp/kestrune-drive.XXXXXX)
 mnt=$work/mnt
@@ -87,7 +97,7 @@ leftovers() { find "$mnt" -mindepth 1 -not -path "$mnt/lost+found" | head -5; }
 
 # WiperRun through the test host beside kestrune.exe; its output in $work/run.txt.
 run_safe_free() {
-    wine "$bin/kt_host.exe" --kt-scenario WiperRun free 'K:\' "$@" >"$work/run.txt" 2>&1
+    wine "$bin/kt_host.exe" --kt-scenario WiperRun free "$root" "$@" >"$work/run.txt" 2>&1
     tr -d '\r' <"$work/run.txt" >"$work/run.lf"
     cat "$work/run.lf"
     grep -qx 'result 0x00000000' "$work/run.lf" || fail "SafeFree did not return 0"
@@ -97,7 +107,7 @@ run_safe_free() {
 check_reports() {
     local last=-1 count=0 percent path
     while read -r _ percent path; do
-        [ "$path" = 'K:\' ] || fail "report with the path '$path'"
+        [ "$path" = "$root" ] || fail "report with the path '$path'"
         [ "$percent" -ge "$last" ] || fail "percentage fell from $last to $percent"
         last=$percent
         count=$((count + 1))
@@ -121,7 +131,7 @@ free-space-restored)
     [ -z "$(leftovers)" ] || fail "left on the drive: $(leftovers)"
 
     # The host program does the same through SafeFree, with its bar.
-    wine "$bin/../dist/kestrune-host.exe" wipe-free 'K:\' --passes 1 >"$work/host.txt" 2>&1 || {
+    wine "$bin/../dist/kestrune-host.exe" wipe-free "$root" --passes 1 >"$work/host.txt" 2>&1 || {
         cat "$work/host.txt"
         fail "kestrune-host wipe-free failed"
     }
