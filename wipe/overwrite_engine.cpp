@@ -6,7 +6,6 @@
 #include <ctime>
 #include <string_view>
 
-#include "frame/path_text.h"
 #include "frame/trace_log.h"
 #include "frame/win_handle.h"
 #include "wipe/engine_text.h"
@@ -205,7 +204,6 @@ void RenameThroughLetters(const char* path, char (&finalPath)[kPathBufferSize]) 
         std::memcpy(finalPath, working, sizeof working);
     }
 }
-
 
 void RemoveUnderObscuredName(const char* path) noexcept {
     // A stop asked for keeps every file where it is.

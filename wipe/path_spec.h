@@ -1,7 +1,7 @@
 // Pure derivations of the in-process wipe's walk: what form the caller's
-// path specification has, and the listing texts and entry paths built from
-// it. Every text lives in a 260-byte buffer; a text that would not fit is
-// reported, never cut.
+// path has, and the listing texts and entry paths built from it. Every text
+// lives in a 260-byte buffer; a text that would not fit is reported, never
+// cut.
 #pragma once
 
 #include <string_view>
@@ -25,7 +25,7 @@ struct WalkTexts {
     char fileListing[kPathBufferSize] = {};    // what the level's files are listed with
 };
 
-// The first level, from the specification as the caller gave it: the
+// The first level, from the path as the caller gave it: the
 // listing texts, the name pattern of the whole walk, and whether folders met
 // are removed after their contents. False when a text would not fit.
 bool TopLevelTexts(std::string_view spec, WalkTexts& texts, char (&pattern)[kPathBufferSize],

@@ -1,6 +1,6 @@
-// The walk of the in-process wipe: every file that a path specification
-// names goes to SecureDelete; folders go after their contents when the
-// specification asks for whole folders.
+// The walk of the in-process wipe: every file that the caller's path names
+// goes to SecureDelete; folders go after their contents when the path asks
+// for whole folders.
 #pragma once
 
 #include <windows.h>
@@ -13,10 +13,10 @@
 namespace kestrune::wipe {
 
 // Process-wide state of the walk, besides the engine's (no lock).
-extern std::uint8_t FirstLevel;     // 1 while the walk is on the specification as given
+extern std::uint8_t FirstLevel;     // 1 while the walk is on the caller's path as given
 extern std::uint8_t RemoveFolders;  // 1 when folders met are removed after their contents
 
-// Recursive. spec: the specification (first level) or a folder found below
+// Recursive. spec: the caller's path (first level) or a folder found below
 // it; pattern: the name pattern of the whole walk, set at the first level.
 void WipeTree(const char* spec, char (&pattern)[kPathBufferSize], WipeProgressCallback callback) noexcept;
 

@@ -96,7 +96,7 @@ TEST(ProgressPercent, ByFileSize) {
     }
 }
 
-TEST(PathSpec, FormOfTheSpecification) {
+TEST(PathSpec, FormOfThePath) {
     struct Case {
         const char* spec;
         SpecForm form;

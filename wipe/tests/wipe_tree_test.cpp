@@ -1,5 +1,5 @@
-// Kestrune2 on fixture trees: every form of path specification, with
-// canaries beside the tree that must survive.
+// Kestrune2 on fixture trees: every form of path it takes, with canaries
+// beside the tree that must survive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,7 +89,7 @@ std::vector<std::string> Without(std::vector<std::string> entries, const std::ve
     return all;
 }
 
-TEST_F(WipeTree, EveryFormOfSpecification) {
+TEST_F(WipeTree, EveryFormOfPath) {
     struct Case {
         std::string spec;      // relative to the tree's parent folder unless it is a bare pattern
         bool fromTree;         // run with the tree as the current folder
