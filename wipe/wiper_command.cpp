@@ -40,10 +40,22 @@ bool HoldsOptionWord(std::string_view text) {
 }
 
 // Length of the program name at the start of the line.
-std::size_t ProgramNameLength(std::string_view line, std::string_view programFileName) {
+std::size_t ProgramNameLength(std::string_view line, std::string_view programPath) {
     if (!line.empty() && line.front() == '"') {
         const std::size_t close = line.find('"', 1);
         return close == std::string_view::npos ? line.size() : close + 1;
+    }
+    // The driver's line starts with the program's whole path, unquoted: that
+    // path is the name, whatever words its folders hold ("C:\My -p Tools").
+    std::string_view programFileName = programPath;
+    const std::size_t slash = programPath.find_last_of("\\/");
+    if (slash != std::string_view::npos) {
+        const std::size_t length = programPath.size();
+        if (line.size() >= length && EqualNoCase(line.substr(0, length), programPath) &&
+            (line.size() == length || IsSpace(line[length]))) {
+            return length;
+        }
+        programFileName = programPath.substr(slash + 1);
     }
     // C:\Program Files\Quenfold\kestrune.exe  -p 7 ...: the unquoted name
     // ends where the program's file name ends.
@@ -133,8 +145,8 @@ std::string WiperCommandLine(WiperJob job, std::string_view wiperPath, int passe
     return line;
 }
 
-WiperArguments ParseWiperArguments(std::string_view commandLine, std::string_view programFileName) {
-    commandLine.remove_prefix(ProgramNameLength(commandLine, programFileName));
+WiperArguments ParseWiperArguments(std::string_view commandLine, std::string_view programPath) {
+    commandLine.remove_prefix(ProgramNameLength(commandLine, programPath));
     std::vector<Token> tokens;
     if (!SplitArguments(commandLine, &tokens)) return Bad("a double quote is not closed");
 

@@ -30,11 +30,13 @@ struct WiperArguments {
 
 // Reads the program's whole command line. The program's own name comes
 // first and may stand unquoted with blanks in it (the driver does not quote
-// it), so a first word that ends in programFileName is taken as the name.
+// it): a line that begins with programPath (the program's full path, any
+// letter case) followed by a blank has that as the name; otherwise a first
+// word that ends in programPath's file name is taken as the name.
 // A quoted argument runs to the next double quote: no escapes, so "C:\" is
 // the drive root. Options: -p N (rounds, 1 or more), -s, -z, -q; /? for
 // the usage text.
-WiperArguments ParseWiperArguments(std::string_view commandLine, std::string_view programFileName);
+WiperArguments ParseWiperArguments(std::string_view commandLine, std::string_view programPath);
 
 // The usage text (no percent sign in it: the driver would take it for
 // progress).

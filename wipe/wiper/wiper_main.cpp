@@ -20,12 +20,10 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArguments = 2;
 
-std::string ProgramFileName() {
+std::string ProgramPath() {
     char path[MAX_PATH] = {};
     const DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
-    const std::string full(path, n < sizeof path ? n : 0);
-    const std::size_t slash = full.find_last_of("\\/");
-    return slash == std::string::npos ? full : full.substr(slash + 1);
+    return std::string(path, n < sizeof path ? n : 0);
 }
 
 }  // namespace
@@ -34,7 +32,7 @@ int main() {
     kestrune::wiper::ProgressWriter out;
     // The whole line as given: the driver does not quote the program's own
     // path, and "C:\" at the end of a quoted argument is a root, not an escape.
-    const WiperArguments arguments = kestrune::wipe::ParseWiperArguments(::GetCommandLineA(), ProgramFileName());
+    const WiperArguments arguments = kestrune::wipe::ParseWiperArguments(::GetCommandLineA(), ProgramPath());
     if (arguments.outcome == WiperArguments::Outcome::kUsage) {
         out.Line(kestrune::wipe::WiperUsage());
         return kExitDone;

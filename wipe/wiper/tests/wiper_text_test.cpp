@@ -2,6 +2,8 @@
 // them and as kestrune.exe reads and writes them.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 
 #include "wipe/wiper_command.h"
@@ -133,6 +135,28 @@ TEST(WiperArguments, TheDriversLinesReadBack) {
         EXPECT_EQ(arguments.quiet, c.job == WiperJob::kFiles);
         EXPECT_EQ(arguments.path, c.path);
     }
+}
+
+// A folder of the host (and so of the wiper) may hold words that read as
+// options; the wiper knows its own path and takes the driver's line whole.
+TEST(WiperArguments, TheDriversLinesReadBackInAnyInstallFolder) {
+    for (const char* wiper : {"C:\\My -p Tools\\kestrune.exe", "C:\\a -s b\\-q\\kestrune.exe",
+                              "D:\\kestrune.exe -z\\kestrune.exe", "C:\\x /? y\\Kestrune.EXE"}) {
+        SCOPED_TRACE(wiper);
+        const std::string line = WiperCommandLine(WiperJob::kFiles, wiper, 3, "C:\\data\\a.txt");
+        const WiperArguments arguments = ParseWiperArguments(line, wiper);
+        ASSERT_EQ(arguments.outcome, WiperArguments::Outcome::kRun) << arguments.error;
+        EXPECT_EQ(arguments.rounds, 3u);
+        EXPECT_EQ(arguments.path, "C:\\data\\a.txt");
+        // Given its path in another letter case, the same.
+        std::string upper = wiper;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(ParseWiperArguments(line, upper).outcome, WiperArguments::Outcome::kRun);
+    }
+    // A line typed by hand still starts with the file name alone.
+    const WiperArguments typed = ParseWiperArguments("kestrune.exe -s C:\\x", "C:\\My -p Tools\\kestrune.exe");
+    EXPECT_EQ(typed.outcome, WiperArguments::Outcome::kRun);
+    EXPECT_EQ(typed.path, "C:\\x");
 }
 
 TEST(WiperArguments, LinesTypedByHand) {
