@@ -5,6 +5,9 @@
 // gets, "@nocb" no callback, anything else a text or (where the export takes
 // a number) a decimal number. Prints "item ..." per reported entry and
 // "EXPORT -> 0x%08X" per call.
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,12 +46,95 @@ int KESTRUNE_CALL PrintApp(AppInfo info) {
 
 ScanCallback ScanCb(const Args& args, std::size_t i) { return WantsCallback(args, i) ? &PrintItem : nullptr; }
 
+// The wiper programs this host started.
+int StopOwnWipers() {
+    int stopped = 0;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != ::GetCurrentProcessId() || ::lstrcmpiA(entry.szExeFile, "kestrune.exe") != 0) {
+            continue;
+        }
+        if (HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+            if (::TerminateProcess(process, 9)) ++stopped;
+            ::WaitForSingleObject(process, 10000);
+            ::CloseHandle(process);
+        }
+    }
+    ::CloseHandle(snapshot);
+    return stopped;
+}
+
+bool OwnWiperRunning() {
+    bool running = false;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32First(snapshot, &entry); more && !running; more = ::Process32Next(snapshot, &entry)) {
+        running = entry.th32ParentProcessID == ::GetCurrentProcessId() &&
+                  ::lstrcmpiA(entry.szExeFile, "kestrune.exe") == 0;
+    }
+    ::CloseHandle(snapshot);
+    return running;
+}
+
+int g_progressCalls = 0;
+
+// "@cb" prints each report; "@stop" asks to stop at the first; "@kill" ends
+// the wiper from outside the driver at the first report and goes on.
+unsigned char KESTRUNE_CALL PrintProgress(WipeProgress* progress) {
+    ++g_progressCalls;
+    std::printf("progress %d %.259s\n", progress->percent, progress->path);
+    return 0;
+}
+
+unsigned char KESTRUNE_CALL StopAtFirst(WipeProgress* progress) {
+    PrintProgress(progress);
+    return 1;
+}
+
+unsigned char KESTRUNE_CALL KillAtFirst(WipeProgress* progress) {
+    PrintProgress(progress);
+    if (g_progressCalls == 1) std::printf("killed %d\n", StopOwnWipers());
+    std::fflush(stdout);
+    return 0;
+}
+
+WipeProgressCallback WipeCb(const Args& args, std::size_t i) {
+    if (i >= args.size()) return nullptr;
+    if (args[i] == "@cb") return &PrintProgress;
+    if (args[i] == "@stop") return &StopAtFirst;
+    if (args[i] == "@kill") return &KillAtFirst;
+    return nullptr;
+}
+
 using Call = std::function<unsigned int(const Args&)>;
 
 // Every export that takes arguments a test passes, by name.
 const std::map<std::string, Call>& Calls() {
     static const std::map<std::string, Call> calls = {
         {"IsVistaOrLater", [](const Args&) { return static_cast<unsigned>(IsVistaOrLater()); }},
+        // Secure deletion
+        {"Kestrune2", [](const Args& a) { return Kestrune2(Text(a, 0), Number(a, 1), WipeCb(a, 2)); }},
+        {"Kestrune",
+         [](const Args& a) {
+             const unsigned int result = Kestrune(Text(a, 0), Number(a, 1), WipeCb(a, 2));
+             std::printf("wiper %s\n", OwnWiperRunning() ? "still running" : "gone");
+             return result;
+         }},
+        {"SafeFree",
+         [](const Args& a) {
+             const unsigned int result = SafeFree(Text(a, 0), Number(a, 1), WipeCb(a, 2));
+             std::printf("wiper %s\n", OwnWiperRunning() ? "still running" : "gone");
+             return result;
+         }},
+        {"SetOptionWipeNum", [](const Args& a) { return SetOptionWipeNum(Number(a, 0)); }},
+        {"GetOptionWipeNum", [](const Args&) { return static_cast<unsigned>(GetOptionWipeNum()); }},
+        {"SetOptionFreeNum", [](const Args& a) { return SetOptionFreeNum(Number(a, 0)); }},
+        {"GetOptionFreeNum", [](const Args&) { return static_cast<unsigned>(GetOptionFreeNum()); }},
         // Windows usage traces
         {"ScanLocalUserInternetTypedUrls", [](const Args& a) { return ScanLocalUserInternetTypedUrls(ScanCb(a, 0)); }},
         {"ScanInternetTypedUrl", [](const Args& a) { return ScanInternetTypedUrl(ScanCb(a, 0)); }},

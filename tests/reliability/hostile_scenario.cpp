@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -76,6 +77,15 @@ int KESTRUNE_CALL CheckApp(AppInfo info) {
     return 0;
 }
 
+unsigned char KESTRUNE_CALL CheckProgress(WipeProgress* progress) {
+    ++g_seen.items;
+    if (progress == nullptr || !TerminatedWithin(progress->path, sizeof progress->path) || progress->percent < 0 ||
+        progress->percent > 100 || progress->reserved != 0) {
+        ++g_seen.unterminated;
+    }
+    return 0;
+}
+
 std::string ItemsWellFormed(std::size_t longestAllowed) {
     if (g_seen.unterminated != 0) return std::to_string(g_seen.unterminated) + " records with an unterminated text";
     if (g_seen.longestName > longestAllowed) return "a record name of " + std::to_string(g_seen.longestName);
@@ -137,6 +147,45 @@ void WriteRawFile(const std::string& path, const std::string& bytes) {
     ::CloseHandle(file);
 }
 
+bool ReadRawFile(const std::string& path, std::string* bytes) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    char buffer[65536];
+    DWORD got = 0;
+    bytes->clear();
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got != 0) bytes->append(buffer, got);
+    ::CloseHandle(file);
+    return true;
+}
+
+// A file beside the host as it was before a row changed it, put back after.
+class FileRestorer {
+public:
+    explicit FileRestorer(std::string path) : path_(std::move(path)), existed_(ReadRawFile(path_, &bytes_)) {}
+    ~FileRestorer() {
+        if (existed_) {
+            WriteRawFile(path_, bytes_);
+        } else {
+            ::DeleteFileA(path_.c_str());
+        }
+    }
+    FileRestorer(const FileRestorer&) = delete;
+    FileRestorer& operator=(const FileRestorer&) = delete;
+
+private:
+    std::string path_;
+    std::string bytes_;
+    bool existed_;
+};
+
+bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string MakeFile(const TextPlaces& places, const char* name, std::size_t size) {
+    const std::string path = places.scratch + "\\" + name;
+    WriteRawFile(path, std::string(size, 'w'));
+    return path;
+}
+
 std::string EnvironmentText(const char* name) {
     std::vector<char> value(32768, '\0');
     const DWORD length = ::GetEnvironmentVariableA(name, value.data(), static_cast<DWORD>(value.size()));
@@ -152,6 +201,155 @@ std::vector<Row> AllRows(const TextPlaces& places) {
 
     // Library frame
     add("IsVistaOrLater", "no arguments", Kind::kInert, [] { return Expect(IsVistaOrLater(), 0); });
+
+    // ---- Secure deletion
+    add("Kestrune2", "absent path", Kind::kInert, [] {
+        g_seen.Reset();
+        const std::string code = Expect(Kestrune2(nullptr, 7, &CheckProgress), 0);
+        return code.empty() && g_seen.items != 0 ? std::string("progress of nothing") : code;
+    });
+    add("Kestrune2", "empty path", Kind::kInert, [] { return Expect(Kestrune2("", 7, &CheckProgress), 0); });
+    add("Kestrune2", "missing path of 259", Kind::kInert,
+        [places] { return Expect(Kestrune2(MissingPath(places, 259).c_str(), 1, &CheckProgress), 0); });
+    for (const std::size_t length : kTextLengths) {
+        if (length == 259) continue;
+        for (const bool pattern : {false, true}) {
+            add("Kestrune2", Label(pattern ? "pattern trap" : "file trap", length), Kind::kInert,
+                [places, length, pattern] {
+                    const std::string path = pattern ? PatternTrap(places, length) : FileTrap(places, length);
+                    return Expect(Kestrune2(path.c_str(), 1, &CheckProgress), 0);
+                });
+        }
+    }
+    for (const int passes : {0, -1, INT_MIN, INT_MAX}) {
+        add("Kestrune2", "missing path, passes " + std::to_string(passes), Kind::kInert,
+            [places, passes] { return Expect(Kestrune2(MissingPath(places, 259).c_str(), passes, nullptr), 0); });
+    }
+    // Rounds as an unsigned count: an empty file needs no write however many.
+    add("Kestrune2", "empty file, passes -1", Kind::kAccepted, [places] {
+        const std::string path = MakeFile(places, "empty.bin", 0);
+        g_seen.Reset();
+        std::string code = Expect(Kestrune2(path.c_str(), -1, &CheckProgress), 0);
+        if (code.empty() && Exists(path)) code = "the file is still there";
+        if (code.empty() && g_seen.items != 0) code = "progress of an empty file";
+        return code;
+    });
+    add("Kestrune2", "file of 1000, passes 0", Kind::kAccepted, [places] {
+        const std::string path = MakeFile(places, "small.bin", 1000);
+        std::string code = Expect(Kestrune2(path.c_str(), 0, nullptr), 0);
+        return code.empty() && Exists(path) ? std::string("the file is still there") : code;
+    });
+    add("Kestrune2", "file of 200000, checking callback", Kind::kAccepted, [places] {
+        const std::string path = MakeFile(places, "large.bin", 200000);
+        g_seen.Reset();
+        std::string code = Expect(Kestrune2(path.c_str(), 1, &CheckProgress), 0);
+        if (code.empty() && Exists(path)) code = "the file is still there";
+        if (code.empty() && g_seen.items != 4) code = std::to_string(g_seen.items) + " progress calls, not 4";
+        return code.empty() ? ItemsWellFormed(SIZE_MAX) : code;
+    });
+
+    struct Wiper {
+        const char* name;
+        ResultCode (*call)(const char*, int, WipeProgressCallback);
+        unsigned int noPath;
+        unsigned int badPasses;
+    };
+    for (const Wiper& wiper : {Wiper{"Kestrune", &Kestrune, 0x02A0A002u, 0x02A1A002u},
+                               Wiper{"SafeFree", &SafeFree, 0x0387A002u, 0x0388A002u}}) {
+        const bool files = std::string(wiper.name) == "Kestrune";
+        add(wiper.name, "absent path", Kind::kRefused,
+            [wiper] { return Expect(wiper.call(nullptr, 1, &CheckProgress), wiper.noPath); });
+        add(wiper.name, "path with a double quote", Kind::kRefused, [wiper, places] {
+            return Expect(wiper.call((places.scratch + "\\a\" -z \"C:\\").c_str(), 1, &CheckProgress), wiper.noPath);
+        });
+        for (const std::size_t length : kTextLengths) {
+            if (length == 259) continue;
+            add(wiper.name, Label(files ? "file trap" : "pattern trap", length), Kind::kRefused,
+                [wiper, places, length, files] {
+                    const std::string path = files ? FileTrap(places, length) : PatternTrap(places, length);
+                    return Expect(wiper.call(path.c_str(), 1, &CheckProgress), wiper.noPath);
+                });
+        }
+        // Refused before anything starts: the wiper never sees the canary
+        // file (nor the free space of its drive).
+        for (const int passes : {0, -1, INT_MIN}) {
+            add(wiper.name, "passes " + std::to_string(passes), Kind::kRefused, [wiper, places, passes, files] {
+                const std::string path = files ? places.trapFile : MissingPath(places, 259);
+                return Expect(wiper.call(path.c_str(), passes, &CheckProgress), wiper.badPasses);
+            });
+        }
+        // Accepted and handed to the wiper, which finds nothing to do.
+        add(wiper.name, "empty path", Kind::kInert, [wiper] { return Expect(wiper.call("", 1, &CheckProgress), 0); });
+        add(wiper.name, "missing path of 259, passes 2147483647", Kind::kInert, [wiper, places] {
+            return Expect(wiper.call(MissingPath(places, 259).c_str(), INT_MAX, &CheckProgress), 0);
+        });
+    }
+    add("Kestrune", "file of 100000, checking callback", Kind::kAccepted, [places] {
+        const std::string path = MakeFile(places, "wiped by kestrune.bin", 100000);
+        g_seen.Reset();
+        std::string code = Expect(Kestrune(path.c_str(), 1, &CheckProgress), 0);
+        if (code.empty() && Exists(path)) code = "the file is still there";
+        if (code.empty() && g_seen.items == 0) code = "no progress";
+        return code.empty() ? ItemsWellFormed(SIZE_MAX) : code;
+    });
+
+    struct Option {
+        const char* setter;
+        const char* getter;
+        ResultCode (*set)(int);
+        int (*get)();
+        int (*other)();
+    };
+    for (const Option& option :
+         {Option{"SetOptionWipeNum", "GetOptionWipeNum", &SetOptionWipeNum, &GetOptionWipeNum, &GetOptionFreeNum},
+          Option{"SetOptionFreeNum", "GetOptionFreeNum", &SetOptionFreeNum, &GetOptionFreeNum, &GetOptionWipeNum}}) {
+        for (const int value : {0, -1, 5, INT_MIN, INT_MAX}) {
+            add(option.setter, "count " + std::to_string(value), Kind::kAccepted, [option, value] {
+                const int other = option.other();
+                std::string code = Expect(option.set(value), 0);
+                if (code.empty() && option.get() != value) code = "reads back as " + std::to_string(option.get());
+                if (code.empty() && option.other() != other) code = "changed the other count";
+                return code;
+            });
+        }
+        // options.ini as a damaged or hand-edited file may hold it.
+        const std::string key = std::string(option.getter) == "GetOptionWipeNum" ? "Wipe" : "Clean";
+        std::string digits(32000, '9');
+        std::string binary;
+        for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 251 + 7) & 0xFF));
+        struct Content {
+            const char* label;
+            std::string bytes;
+            int want;
+        };
+        const std::vector<Content> contents = {
+            {"no options.ini", "", 7},
+            {"empty value", "[SecureDelete]\r\n" + key + "=\r\n", 7},
+            {"letters", "[SecureDelete]\r\n" + key + "=abc\r\n", 0},
+            {"a number and letters", "[SecureDelete]\r\n" + key + "=  12abc\r\n", 12},
+            {"beyond the range", "[SecureDelete]\r\n" + key + "=99999999999999999999\r\n", INT_MAX},
+            {"below the range", "[SecureDelete]\r\n" + key + "=-99999999999\r\n", INT_MIN},
+            {"32000 digits without a line end", "[SecureDelete]\n" + key + "=" + digits, INT_MAX},
+            {"no line ends at all", "[SecureDelete]" + key + "=3", 7},
+            {"the last line without its end", "[SecureDelete]\r\n" + key + "=3", 3},
+            {"binary garbage", binary, 7},
+            {"garbage around the value", binary + "\r\n[SecureDelete]\r\n" + key + "=4\r\n" + binary, 4},
+        };
+        for (const Content& content : contents) {
+            add(option.getter, content.label, Kind::kInert, [content, option] {
+                const std::string ini = HostFile("options.ini");
+                const FileRestorer restore(ini);
+                if (content.bytes.empty()) {
+                    ::DeleteFileA(ini.c_str());
+                } else {
+                    WriteRawFile(ini, content.bytes);
+                }
+                const int got = option.get();
+                return got == content.want ? std::string()
+                                           : "expected " + std::to_string(content.want) + ", got " + std::to_string(got);
+            });
+        }
+    }
 
     // ---- Windows usage traces
     for (const char* name : {"ScanLocalUserInternetTypedUrls", "ScanInternetTypedUrl"}) {
@@ -239,10 +437,9 @@ std::vector<Row> AllRows(const TextPlaces& places) {
         if (length == 259) continue;
         add("DeleteLocalUserTmpFiles", Label("recorded pattern trap", length), Kind::kInert, [places, length] {
             const std::string ini = HostFile("UserPath.ini");
+            const FileRestorer restore(ini);
             WriteRawFile(ini, "[Path]\r\nTEMP=" + PatternTrap(places, length) + "\r\n");
-            const std::string code = Expect(DeleteLocalUserTmpFiles(&CheckItem), 0);
-            ::DeleteFileA(ini.c_str());
-            return code;
+            return Expect(DeleteLocalUserTmpFiles(&CheckItem), 0);
         });
     }
     add("DeleteLocalUserTmpFiles", "recorded value without a line end, 32767 garbage bytes", Kind::kInert, [] {
@@ -252,16 +449,19 @@ std::vector<Row> AllRows(const TextPlaces& places) {
         static const std::string kGarbage = "\x01\x02\x07\x08\x0E\x1B\x1F" "AbQzKw" "\x80\x9F\xA0\xC3\xE9\xFE";
         std::string garbage = "[Path]\nTEMP=";
         for (std::size_t i = 0; garbage.size() < 32767; ++i) garbage.push_back(kGarbage[(i * 7) % kGarbage.size()]);
+        const FileRestorer restore(ini);
         WriteRawFile(ini, garbage);
-        const std::string code = Expect(DeleteLocalUserTmpFiles(nullptr), 0);
-        ::DeleteFileA(ini.c_str());
-        return code;
+        return Expect(DeleteLocalUserTmpFiles(nullptr), 0);
     });
     // TEMP too long for a path buffer: TMP (the scratch temporary folder) is
     // taken, never a cut TEMP.
     for (const std::size_t length : kTextLengths) {
         if (length == 259) continue;
         add("DeleteLocalUserTmpFiles", Label("TEMP pattern trap", length), Kind::kAccepted, [places, length] {
+            // Nothing recorded: the environment decides.
+            const std::string ini = HostFile("UserPath.ini");
+            const FileRestorer restore(ini);
+            ::DeleteFileA(ini.c_str());
             const std::string temp = EnvironmentText("TEMP");
             ::SetEnvironmentVariableA("TEMP", PatternTrap(places, length < 32767 ? length : 32766).c_str());
             const std::string code = Expect(DeleteLocalUserTmpFiles(nullptr), 0);
@@ -273,18 +473,17 @@ std::vector<Row> AllRows(const TextPlaces& places) {
             const std::string tmp = EnvironmentText("TMP");
             ::SetEnvironmentVariableA("TEMP", PatternTrap(places, length < 32767 ? length : 32766).c_str());
             const std::string ini = HostFile("UserPath.ini");
+            const FileRestorer restore(ini);
             std::string code = Expect(SaveUserPathCfg(), 0);
             const std::string recorded = ReadIni(ini, "Path", "TEMP");
             ::SetEnvironmentVariableA("TEMP", temp.c_str());
-            ::DeleteFileA(ini.c_str());
             if (code.empty() && recorded != tmp) code = "recorded \"" + recorded.substr(0, 80) + "...\", not TMP";
             return code;
         });
     }
     add("SaveUserPathCfg", "no arguments", Kind::kAccepted, [] {
-        const std::string code = Expect(SaveUserPathCfg(), 0);
-        ::DeleteFileA(HostFile("UserPath.ini").c_str());
-        return code;
+        const FileRestorer restore(HostFile("UserPath.ini"));
+        return Expect(SaveUserPathCfg(), 0);
     });
     add("DeleteLocalUserRecyleBin", "no arguments", Kind::kAccepted,
         [] { return Expect(DeleteLocalUserRecyleBin(), 0); });

@@ -247,6 +247,7 @@ void ScratchProfile::Fill() {
     FillFiles();
     FillRegistry();
     FillPlugIns();
+    FillSettings();
     canaryAtFill_.clear();
     AddTree(&canaryAtFill_, "canary", canary());
 }
@@ -307,6 +308,12 @@ void ScratchProfile::FillPlugIns() {
                   "[Information]\r\nName=" + std::string(259, 'N') +
                       "\r\nDescription=x\r\nVersion=1\r\n[File/Folder]\r\n"
                       "File0=Location: %LocalAppData%\\Kestrune Reliability\\Cache;Type: Folder;Action: Empty;Name: *.*\r\n");
+}
+
+void ScratchProfile::FillSettings() {
+    // The host's settings files, as a host that has run for a while has them.
+    EXPECT_TRUE(WriteFileBytes(sandbox_ / "options.ini", "[SecureDelete]\r\nWipe=3\r\nClean=5\r\n"));
+    EXPECT_TRUE(WriteFileBytes(sandbox_ / "UserPath.ini", "[Path]\r\nTEMP=" + Folder("Temp") + "\r\n"));
 }
 
 void ScratchProfile::AddDefinition(const std::string& fileName, const std::string& content) const {

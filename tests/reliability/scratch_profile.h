@@ -62,6 +62,7 @@ private:
     void FillFiles();
     void FillRegistry();
     void FillPlugIns();
+    void FillSettings();
 
     ScratchFolder root_;
     HostSandbox sandbox_;
