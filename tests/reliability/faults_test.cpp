@@ -108,7 +108,13 @@ TEST(Faults, HeldFilesAndFoldersInEveryWalker) {
          {"Google_Delete_History", "BrownHistory"}},
         {"application folder entry", local + "Kestrune Reliability\\Cache", Walk::kRemovesFolders,
          {"ScanAppInfo", ";", "EraseAppInfo", "Reliability Notes"}},
-        {"cache listing", "texts\\listed", Walk::kScanOnly, {"ScanInternetTempFiles", "", "@cb"}},
+        {"cache listing", "texts\\listed", Walk::kScanOnly, {"ScanInternetTempFiles", "@folder\\*.*", "@cb"}},
+        {"in-process wipe of a folder", "texts\\wiped", Walk::kRemovesFolders, {"Kestrune2", "@folder", "1", "@cb"}},
+        {"in-process wipe of a folder's files", "texts\\wiped", Walk::kRemovesFolders,
+         {"Kestrune2", "@folder\\*.*", "1", "@cb"}},
+        {"in-process wipe by pattern", "texts\\wiped", Walk::kFilesKeepsFolders,
+         {"Kestrune2", "@folder\\*.dat", "1", "@cb"}},
+        {"wiper program", "texts\\wiped", Walk::kRemovesFolders, {"Kestrune", "@folder", "1", "@cb"}},
     };
     int faults = 0;
     for (const WalkerCase& c : cases) {
@@ -118,7 +124,9 @@ TEST(Faults, HeldFilesAndFoldersInEveryWalker) {
         RemoveTree(folder);
         ASSERT_TRUE(MakeTree(folder, kWalkedTree));
         std::vector<std::string> call = c.call;
-        if (c.walk == Walk::kScanOnly) call[1] = folder + "\\*.*";
+        for (std::string& argument : call) {
+            if (argument.rfind("@folder", 0) == 0) argument = folder + argument.substr(7);
+        }
         ChildResult child;
         {
             OpenFileHold file(folder + "\\f05.dat", 0);
@@ -131,6 +139,9 @@ TEST(Faults, HeldFilesAndFoldersInEveryWalker) {
         ASSERT_TRUE(child.started);
         EXPECT_EQ(child.exitCode, 0u) << child.output;
         EXPECT_EQ(ListTree(folder), Survivors(c.walk)) << child.output;
+        // What could not be opened was not touched, not even in part.
+        EXPECT_EQ(ReadFileOrEmpty(folder + "\\f05.dat"), "f05.dat");
+        EXPECT_EQ(ReadFileOrEmpty(folder + "\\sub\\g03.dat"), "sub\\g03.dat");
         if (c.walk == Walk::kScanOnly) {
             // Every file is reported, the held ones too.
             EXPECT_EQ(OutputLines(child.output, "item ").size(), 16u) << child.output;
@@ -228,6 +239,46 @@ TEST(Faults, PlugInsOfHundredsWithBrokenDefinitions) {
     }
     EXPECT_TRUE(profile.CanaryIntact());
     std::printf("Plug-Ins: %zu complete definitions, %d broken ones\n", complete.size(), broken);
+}
+
+
+// The wiper ended from outside while it works: the call returns, nothing is
+// left running, and what it had not reached is untouched.
+TEST(Faults, WiperKilledFromOutside) {
+    ScratchProfile profile;
+    profile.Fill();
+    const std::string folder = profile.scratchForTexts() + "\\many";
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i) files.push_back("file" + std::to_string(100 + i) + ".bin");
+    ASSERT_TRUE(MakeFolders(folder));
+    const std::string content(256 * 1024, 'k');
+    for (const std::string& file : files) ASSERT_TRUE(WriteFileBytes(folder + "\\" + file, content));
+
+    const ChildResult child = profile.Run("Call", {"Kestrune", folder, "3", "@kill"});
+    ASSERT_TRUE(child.started);
+    EXPECT_FALSE(child.timedOut);
+    EXPECT_NE(child.output.find("killed 1"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("wiper gone"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("Kestrune -> 0x00000000"), std::string::npos) << child.output;
+    int intact = 0;
+    for (const std::string& file : files) intact += ReadFileOrEmpty(folder + "\\" + file) == content ? 1 : 0;
+    EXPECT_GT(intact, 0) << "the wipe went on after the wiper was ended";
+    EXPECT_TRUE(profile.CanaryIntact());
+}
+
+// A host installed in a folder whose name holds words that read as the
+// wiper's options still has its files wiped.
+TEST(Faults, WiperInAFolderWhoseNameReadsAsOptions) {
+    HostSandbox sandbox(CurrentTestName() + " -p -s -z -q");
+    ASSERT_TRUE(sandbox.AddHost());
+    ScratchFolder scratch(CurrentTestName() + ".files");
+    const std::string target = scratch / "wipe me.txt";
+    ASSERT_TRUE(WriteFileBytes(target, std::string(70000, 's')));
+    const ChildResult child = sandbox.Run("kt_host.exe", "Call", {"Kestrune", target, "1", "@cb"});
+    ASSERT_TRUE(child.started);
+    EXPECT_NE(child.output.find("Kestrune -> 0x00000000"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("progress 100 " + target), std::string::npos) << child.output;
+    EXPECT_FALSE(FileExists(target)) << child.output;
 }
 
 }  // namespace
