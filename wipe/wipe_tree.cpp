@@ -46,9 +46,11 @@ void ShellDeleteFolder(const char (&path)[kPathBufferSize]) noexcept {
     ::SHFileOperationA(&op);
 }
 
-// True when a link stands anywhere below folder: a folder link, or a file
-// link (also one the platform shows as a plain file). Links are not entered.
-bool FolderHoldsLink(const char* folder) noexcept {
+// True when anything but folders stands anywhere below folder: a file the
+// wipe left (it could not be overwritten: in use, the disk full, ...), or a
+// link, a folder link or a file link (also one the platform shows as a plain
+// file). Links are not entered.
+bool FolderHoldsLeftovers(const char* folder) noexcept {
     WalkTexts texts;
     if (!LowerLevelTexts(folder, "*", texts)) return true;  // unsure: keep the shell away
     WIN32_FIND_DATAA entry;
@@ -56,19 +58,20 @@ bool FolderHoldsLink(const char* folder) noexcept {
     if (!search) return false;
     do {
         if (IsDotEntry(entry.cFileName)) continue;
-        if (frame::IsLinkEntry(entry.dwFileAttributes)) return true;
+        if (frame::IsLinkEntry(entry.dwFileAttributes) || !frame::IsFolderEntry(entry.dwFileAttributes)) return true;
         char full[kPathBufferSize] = {};
-        if (!EntryPath(texts.fileListing, entry.cFileName, full)) return true;
-        if (frame::IsFolderEntry(entry.dwFileAttributes) ? FolderHoldsLink(full) : IsFileLink(full)) return true;
+        if (!EntryPath(texts.fileListing, entry.cFileName, full) || FolderHoldsLeftovers(full)) return true;
     } while (::FindNextFileA(search.get(), &entry));
     return false;
 }
 
 void RemoveWipedFolder(const char (&path)[kPathBufferSize]) noexcept {
     if (::RemoveDirectoryA(path)) return;
-    // The shell's delete may follow a link and destroy its target: a folder
-    // that still holds one stays.
-    if (FolderHoldsLink(path)) return;
+    // The shell's delete would delete a file the wipe could not overwrite,
+    // in the clear, and may follow a link and destroy its target: only a
+    // tree of empty folders goes to it. What is left stays for the user to
+    // see.
+    if (FolderHoldsLeftovers(path)) return;
     ShellDeleteFolder(path);
 }
 

@@ -281,5 +281,35 @@ TEST(Faults, WiperInAFolderWhoseNameReadsAsOptions) {
     EXPECT_FALSE(FileExists(target)) << child.output;
 }
 
+
+// A file the wipe cannot overwrite (here: another program has it open and
+// lets others read and delete it, not write) stays where it is, whole:
+// never deleted in the clear by the fallback that removes folders.
+TEST(Faults, AFileTheWipeCannotOverwriteIsNeverDeletedUnwiped) {
+    ScratchProfile profile;
+    profile.Fill();
+    const std::string folder = profile.scratchForTexts() + "\\wiped";
+    const std::vector<std::vector<std::string>> calls = {
+        {"Kestrune2", folder, "1", "@cb"},
+        {"Kestrune2", folder + "\\*.*", "1", "@cb"},
+        {"Kestrune", folder, "1", "@cb"},
+    };
+    for (const std::vector<std::string>& call : calls) {
+        SCOPED_TRACE(call[0] + " " + call[1]);
+        RemoveTree(folder);
+        ASSERT_TRUE(MakeTree(folder, {"a.dat", "sub\\b.dat", "sub\\kept.dat", "sub\\deeper\\c.dat"}));
+        ChildResult child;
+        {
+            const OpenFileHold held(folder + "\\sub\\kept.dat", FILE_SHARE_READ | FILE_SHARE_DELETE);
+            ASSERT_TRUE(held.ok());
+            child = profile.Run("Call", call);
+        }
+        ASSERT_TRUE(child.started);
+        EXPECT_EQ(child.exitCode, 0u) << child.output;
+        EXPECT_EQ(ReadFileOrEmpty(folder + "\\sub\\kept.dat"), "sub\\kept.dat") << child.output;
+        EXPECT_EQ(ListTree(folder), (std::vector<std::string>{"sub\\", "sub\\kept.dat"})) << child.output;
+    }
+}
+
 }  // namespace
 }  // namespace kt::reliability
