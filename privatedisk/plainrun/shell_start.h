@@ -1,0 +1,19 @@
+// Starting a program through the desktop shell, so that it runs with the
+// shell's (not elevated) rights even when the launcher itself is elevated.
+#pragma once
+
+#include <windows.h>
+
+#include "privatedisk/launcher_text.h"
+
+namespace kestrune::privatedisk {
+
+// True when this process runs with an elevated token.
+bool RunsElevated() noexcept;
+
+// Asks the desktop's shell window to start the program. False where no
+// desktop shell runs or it refuses; the program's process is not handed
+// back, so nothing can be waited on.
+bool StartThroughDesktopShell(const LaunchRequest& request, int show) noexcept;
+
+}  // namespace kestrune::privatedisk
