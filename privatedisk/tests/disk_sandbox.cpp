@@ -66,18 +66,28 @@ bool IsHidden(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
 }
 
+EnvironmentGuard::EnvironmentGuard(std::string name, const std::string& value) : name_(std::move(name)) {
+    char buffer[32768];
+    const DWORD n = ::GetEnvironmentVariableA(name_.c_str(), buffer, sizeof buffer);
+    if (n != 0 && n < sizeof buffer) old_ = std::string(buffer, n);
+    ::SetEnvironmentVariableA(name_.c_str(), value.c_str());
+}
+
+EnvironmentGuard::~EnvironmentGuard() { ::SetEnvironmentVariableA(name_.c_str(), old_ ? old_->c_str() : nullptr); }
+
+// The host and everything it starts inherit the temporary folder and the
+// stand-in subst's record file.
 DiskSandbox::DiskSandbox(const DiskOptions& options)
     : hostName_(options.hostName),
       sandbox_(CurrentTestName()),
       documents_("Personal", sandbox_ / "docs"),
-      appData_("AppData", sandbox_ / "appdata") {
+      appData_("AppData", sandbox_ / "appdata"),
+      tmp_("TMP", sandbox_ / "temp"),
+      temp_("TEMP", sandbox_ / "temp"),
+      substLog_("KT_SUBST_LOG", sandbox_ / "subst.log") {
     // The sandbox is fresh, so nothing may still be mapped into it.
     RemoveMappingsInto(sandbox_.folder());
     MakeFolders(sandbox_ / "temp");
-    // Inherited by the host and everything it starts.
-    ::SetEnvironmentVariableA("TMP", (sandbox_ / "temp").c_str());
-    ::SetEnvironmentVariableA("TEMP", (sandbox_ / "temp").c_str());
-    ::SetEnvironmentVariableA("KT_SUBST_LOG", (sandbox_ / "subst.log").c_str());
 
     sandbox_.Add("kt_host.exe", hostName_);
     for (const std::string& file : ShippedFiles()) {

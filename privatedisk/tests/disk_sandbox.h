@@ -62,6 +62,20 @@ struct DiskOptions {
     bool standInCloakra = false;    // a hiding library that always succeeds and records its calls
 };
 
+// Sets an environment variable of this process (inherited by what it
+// starts) and puts the old value back at the end.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(std::string name, const std::string& value);
+    ~EnvironmentGuard();
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
 class DiskSandbox {
 public:
     explicit DiskSandbox(const DiskOptions& options = {});
@@ -96,6 +110,9 @@ private:
     ShellFolderRedirect documents_;
     ShellFolderRedirect appData_;
     DriveLabelsGuard labels_;
+    EnvironmentGuard tmp_;
+    EnvironmentGuard temp_;
+    EnvironmentGuard substLog_;
     std::unique_ptr<WindowsVersionOverride> version_;
 };
 
