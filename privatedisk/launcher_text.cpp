@@ -22,6 +22,9 @@ std::string LauncherParameter(std::string_view program, std::string_view argumen
 
 std::optional<LaunchRequest> ParseLauncherParameter(std::string_view parameter) {
     parameter = SkipBlanks(parameter);
+    if (parameter.size() >= 2 && parameter.front() == '"' && parameter.back() == '"') {
+        parameter = SkipBlanks(parameter.substr(1, parameter.size() - 2));
+    }
     if (parameter.empty() || parameter.front() != '|') return std::nullopt;
     parameter.remove_prefix(1);
     const std::size_t bar = parameter.find('|');

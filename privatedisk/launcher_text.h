@@ -17,10 +17,12 @@ struct LaunchRequest {
     std::string arguments;  // the program's own command-line text, passed on as it stands
 };
 
-// Blanks before the first bar are skipped. The program is everything up to
-// the second bar (never empty, never holding a double quote: it is quoted on
-// the program's command line and must not end that quoting); the arguments
-// are the rest, bars included. Anything else is not a launcher parameter.
+// Blanks before the first bar are skipped, and one pair of double quotes
+// around the whole parameter (as a command prompt needs it, the bars being
+// its pipe signs). The program is everything up to the second bar (never
+// empty, never holding a double quote: it is quoted on the program's command
+// line and must not end that quoting); the arguments are the rest, bars
+// included. Anything else is not a launcher parameter.
 std::optional<LaunchRequest> ParseLauncherParameter(std::string_view parameter);
 
 // What follows the program name on a command line, as a program sees it in

@@ -46,7 +46,7 @@ int StartAndWait(const LaunchRequest& request, int show) {
     UniqueProcessInformation process;
     // The program is named exactly: no search, nothing read from the
     // arguments decides which program runs.
-    if (!::CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, show == SW_HIDE ? CREATE_NO_WINDOW : 0, nullptr, nullptr,
+    if (!::CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, process.put())) {
         const DWORD error = ::GetLastError();
         ReportProblem("Plainrun: cannot start \"" + request.program + "\" (error " + std::to_string(error) + ")");

@@ -116,6 +116,22 @@ private:
     std::unique_ptr<WindowsVersionOverride> version_;
 };
 
+// A file type whose "open" runs the sandbox's host with the RecordOpen
+// scenario, so that a test sees what the shell was asked to open
+// ("opened.txt" in the sandbox). Removed at the end.
+class RecordingFileType {
+public:
+    explicit RecordingFileType(const DiskSandbox& sandbox);
+    ~RecordingFileType();
+    RecordingFileType(const RecordingFileType&) = delete;
+    RecordingFileType& operator=(const RecordingFileType&) = delete;
+    static constexpr char kExtension[] = ".ktshow";
+};
+
+// Runs a program with a command line exactly as given (no quoting added),
+// output captured.
+ChildResult RunCommandLine(const std::string& program, const std::string& commandLine, const std::string& cwd = "");
+
 // Lines of a text file, without line ends and without empty lines.
 std::vector<std::string> FileLines(const std::string& path);
 

@@ -146,9 +146,3 @@ KT_SCENARIO(WriteCommandLine) {
     AppendToFile(OwnFolder() + "cmdline.txt", std::string(::GetCommandLineA()) + "\n");
     return args.empty() ? 0 : Number(args[0]);
 }
-
-// Started by a launcher: runs longer than any test waits.
-KT_SCENARIO(Linger) {
-    ::Sleep(static_cast<DWORD>(Number(args.at(0))));
-    return 0;
-}

@@ -57,6 +57,9 @@ TEST(LauncherParameter, BuildsAndParsesBack) {
         {"|C:\\w\\cmd.exe|/c subst H: \"C:\\a b\"", "C:\\w\\cmd.exe", "/c subst H: \"C:\\a b\""},
         {"|C:\\a.exe|one|two", "C:\\a.exe", "one|two"},  // bars after the second belong to the arguments
         {"|C:\\a.exe|  padded  ", "C:\\a.exe", "  padded  "},
+        {"\"|C:\\Program Files\\a.exe|x \"y\"\"", "C:\\Program Files\\a.exe", "x \"y\""},  // quoted at a prompt
+        {"|C:\\a.exe|\"quoted\"", "C:\\a.exe", "\"quoted\""},  // a parameter that only ends with a quote
+        {"\"\"", nullptr, nullptr},
         {"", nullptr, nullptr},
         {"   ", nullptr, nullptr},
         {"C:\\a.exe|x", nullptr, nullptr},
