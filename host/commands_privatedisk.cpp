@@ -35,7 +35,8 @@ void ShowStatus() {
 }
 
 void Mount(int index, const std::string& letter) {
-    const ResultCode code = letter.empty() ? MountDisk(index) : MountDisk2(index, static_cast<unsigned char>(letter[0]));
+    const ResultCode code =
+        letter.empty() ? MountDisk(index) : MountDisk2(index, static_cast<unsigned char>(letter[0]));
     kestrune::host::ReportResult(letter.empty() ? "MountDisk" : "MountDisk2", code);
     char drive = 0;
     if (code == 0 && GetMountDiskLetter(index, &drive) == 0) {

@@ -6,7 +6,8 @@
 //
 // Exit status: the program's own; 124 when the program was still running at
 // the time bound (it is left running); 125 for a bad parameter; 126 when the
-// program cannot be started. 0 when the shell was asked to start it.
+// program cannot be started (or the desktop shell refused it). 0 when the
+// shell started it.
 #include <windows.h>
 
 #include <string>
@@ -70,9 +71,18 @@ int Run() {
         return kExitBadParameter;
     }
     const int show = OwnShowCommand();
-    if (RunsElevated() && StartThroughDesktopShell(*request, show)) return 0;
-    // Not elevated, or no desktop shell to ask: the program gets this
-    // process's own rights.
+    if (RunsElevated()) {
+        switch (StartThroughDesktopShell(*request, show)) {
+            case ShellStart::kStarted: return 0;
+            case ShellStart::kRefused:
+                // Never elevated in its place: the caller asked for the user's rights.
+                ReportProblem("Plainrun: the desktop shell did not start \"" + request->program + "\"");
+                return kExitNotStarted;
+            case ShellStart::kNoShell: break;
+        }
+    }
+    // Not elevated, or no desktop shell to ask (no user's session to start
+    // it in): the program gets this process's own rights.
     return StartAndWait(*request, show);
 }
 

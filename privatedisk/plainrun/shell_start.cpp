@@ -117,17 +117,17 @@ bool RunsElevated() noexcept {
     return elevation.TokenIsElevated != 0;
 }
 
-bool StartThroughDesktopShell(const LaunchRequest& request, int show) noexcept {
+ShellStart StartThroughDesktopShell(const LaunchRequest& request, int show) noexcept {
     try {
-        if (::GetShellWindow() == nullptr) return false;  // no desktop shell runs here
+        if (::GetShellWindow() == nullptr) return ShellStart::kNoShell;
         const ComApartment apartment;
-        if (!apartment) return false;
+        if (!apartment) return ShellStart::kRefused;
         ComRef<IShellDispatch2> shell;
-        if (!DesktopShell(&shell)) return false;
+        if (!DesktopShell(&shell)) return ShellStart::kRefused;
 
         const WideText file(request.program);
         const WideText arguments(request.arguments);
-        if (file.get() == nullptr || arguments.get() == nullptr) return false;
+        if (file.get() == nullptr || arguments.get() == nullptr) return ShellStart::kRefused;
         VARIANT args;
         VARIANT directory;
         VARIANT operation;
@@ -140,9 +140,10 @@ bool StartThroughDesktopShell(const LaunchRequest& request, int show) noexcept {
         args.bstrVal = arguments.get();
         showCommand.vt = VT_I4;
         showCommand.lVal = show;
-        return SUCCEEDED(shell->ShellExecute(file.get(), args, directory, operation, showCommand));
+        const HRESULT started = shell->ShellExecute(file.get(), args, directory, operation, showCommand);
+        return SUCCEEDED(started) ? ShellStart::kStarted : ShellStart::kRefused;
     } catch (...) {
-        return false;
+        return ShellStart::kRefused;
     }
 }
 

@@ -11,9 +11,11 @@ namespace kestrune::privatedisk {
 // True when this process runs with an elevated token.
 bool RunsElevated() noexcept;
 
-// Asks the desktop's shell window to start the program. False where no
-// desktop shell runs or it refuses; the program's process is not handed
-// back, so nothing can be waited on.
-bool StartThroughDesktopShell(const LaunchRequest& request, int show) noexcept;
+enum class ShellStart { kNoShell, kStarted, kRefused };
+
+// Asks the desktop's shell window to start the program. kNoShell where no
+// desktop shell runs. The program's process is not handed back, so nothing
+// can be waited on.
+ShellStart StartThroughDesktopShell(const LaunchRequest& request, int show) noexcept;
 
 }  // namespace kestrune::privatedisk

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "privatedisk/drive_query.h"
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/files.h"
 
@@ -103,6 +104,52 @@ TEST(DriveLetters, OlderSystemsTakeThePlatformsDriveList) {
     EXPECT_EQ(used.part(1), "clean");
     EXPECT_EQ(sandbox.Run({"GetUnUseDrive"}).part(0), "BEFGHIJKLMNOPQRSTUVWXY");
     EXPECT_EQ(ReadAnswer(sandbox), "<absent>");
+}
+
+// The installation's query, in the test's own process: the sibling programs
+// of a folder the caller names.
+TEST(DriveLetters, SiblingProgramsOfANamedFolder) {
+    ScratchFolder scratch;
+    const EnvironmentGuard tmp("TMP", scratch.path());
+    const EnvironmentGuard temp("TEMP", scratch.path());
+    const std::string answering = scratch / "answering";
+    const std::string silent = scratch / "silent";
+    const std::string noLauncher = scratch / "no launcher";
+    for (const std::string& folder : {answering, silent, noLauncher}) {
+        ASSERT_TRUE(MakeFolders(folder));
+        ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_drive_helper.exe", folder + "\\OmbrelHelp.exe"));
+        if (folder != noLauncher) {
+            ASSERT_TRUE(CopyFileTo(ProgramFolder() + "Plainrun64.exe", folder + "\\Plainrun64.exe"));
+        }
+    }
+    ASSERT_TRUE(WriteFileBytes(answering + "\\kt_drives.txt", "ACDQ"));
+    ASSERT_TRUE(WriteFileBytes(noLauncher + "\\kt_drives.txt", "ACDQ"));
+    struct Case {
+        std::string folder;
+        unsigned code;
+        const char* used;
+        const char* free;
+    };
+    const Case cases[] = {
+        {answering, 0, "ACDQ", "BEFGHIJKLMNOPRSTUVWXYZ"},
+        {answering + "\\", 0, "ACDQ", "BEFGHIJKLMNOPRSTUVWXYZ"},
+        {silent, 0x0A78A001, "", kAllLetters},
+        {noLauncher, 0x0A6EA001, "", kAllLetters},
+        // No folder: the host program's, here the build's, with the real helper.
+        {"", 0, "CZ", "ABDEFGHIJKLMNOPQRSTUVWXY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        char used[27] = {};
+        EXPECT_EQ(kestrune::privatedisk::GetUsingDriveIn(used, c.folder.c_str()), c.code);
+        EXPECT_STREQ(used, c.used);
+        char free[27] = {};
+        EXPECT_EQ(kestrune::privatedisk::GetUnUseDriveIn(free, c.folder.c_str()), 0u);
+        EXPECT_STREQ(free, c.free);
+    }
+    char free[27] = {};
+    EXPECT_EQ(kestrune::privatedisk::GetUnUseDriveIn(free, nullptr), 0u);
+    EXPECT_STREQ(free, "ABDEFGHIJKLMNOPQRSTUVWXY");
 }
 
 TEST(DriveLetters, AbsentBuffer) {

@@ -89,7 +89,8 @@ TEST(ShellExecuteNonElevated, OpensTheTargetForTheUser) {
     };
     const Case cases[] = {
         {"through the launcher and Dirshow", {}},
-        {"directly on Windows XP", {.hostName = "kt_xp_host.exe", .version = "winxp", .launchers = false, .helper = false}},
+        {"directly on Windows XP",
+         {.hostName = "kt_xp_host.exe", .version = "winxp", .launchers = false, .helper = false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +165,14 @@ TEST(UnmountDiskFlag, SetWritesTheStartFlag) {
     OpenFileHold hold(config, 0);
     ASSERT_TRUE(hold.ok());
     EXPECT_EQ(sandbox.Run({"SetUnmountDiskFlag", "0"}).code, 0x0971A001u);
+}
+
+TEST(UnmountDiskFlag, ApplicationDataFolderThatCannotBeHad) {
+    DiskSandbox sandbox({.launchers = false, .helper = false});
+    // On a drive that does not exist it can be neither found nor created.
+    ShellFolderRedirect nowhere("AppData", "Q:\\nowhere\\appdata");
+    EXPECT_EQ(sandbox.Run({"SetUnmountDiskFlag", "1"}).code, 0x0964A001u);
+    EXPECT_EQ(sandbox.Run({"CheckUnmountDisk"}).code, 0x097AA001u);
 }
 
 TEST(UnmountDiskFlag, CheckResetsMappedRecordsOnce) {

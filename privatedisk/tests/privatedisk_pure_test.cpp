@@ -115,7 +115,8 @@ TEST(MountCommands, TextsForCmdExe) {
               "/c subst E: \"C:\\Data\\Documents\\PVF_MyDocument\"");
     EXPECT_EQ(UnmapArguments("H:"), "/c subst H: /d");
     EXPECT_EQ(CommandInterpreterPath("C:\\WINDOWS\\system32"), "C:\\WINDOWS\\system32\\cmd.exe");
-    EXPECT_EQ(DriveLabelKey('E'), "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DriveIcons\\E\\DefaultLabel");
+    EXPECT_EQ(DriveLabelKey('E'),
+              "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DriveIcons\\E\\DefaultLabel");
     EXPECT_EQ(DriveHelperRunValue("C:\\Prog"), "\"C:\\Prog\\OmbrelHelp.exe\" UnmountDisk");
     EXPECT_EQ(DriveHelperRunValue("C:\\"), "\"C:\\OmbrelHelp.exe\" UnmountDisk");
 }
