@@ -59,7 +59,7 @@ TEST(HostileInputs, EveryExport) {
     const PeImage image = ReadPeImage(ProgramFolder() + "Kestrune.dll");
     ASSERT_TRUE(image.ok);
     for (const auto& [name, rva] : image.exports) {
-        EXPECT_NE(std::find(exports.begin(), exports.end(), name), exports.end())
+        EXPECT_TRUE(std::find(exports.begin(), exports.end(), name) != exports.end())
             << name << " is exported but has no rows of hostile inputs";
     }
 

@@ -113,6 +113,13 @@ const std::vector<FileRow>& FileRows() {
         {"profile\\Documents\\Kestrune Reliability\\draft.bak", Fate::kGone},
         {"profile\\Documents\\Kestrune Reliability\\old.bak", Fate::kGone},
         {"profile\\Documents\\Kestrune Reliability\\draft.doc", Fate::kKept},
+        // the private folders: no cleaner reaches into them
+        {"profile\\Documents\\PVF_MyDocument\\private letter.doc", Fate::kKept},
+        {"profile\\Documents\\PVF_MyPhote\\holiday.jpg", Fate::kKept},
+        {"profile\\Documents\\PVF_MyAudio\\song.mp3", Fate::kKept},
+        {"profile\\Documents\\PVF_MyVideo\\film.avi", Fate::kKept},
+        {"profile\\Documents\\PVF_MyGame\\save.dat", Fate::kKept},
+        {"profile\\Documents\\PVF_MyGame\\Temp\\setup.log", Fate::kKept},
         // what no cleaner names
         {"profile\\Desktop\\notes.txt", Fate::kKept},
         {"profile\\Documents\\letter.doc", Fate::kKept},
@@ -311,9 +318,24 @@ void ScratchProfile::FillPlugIns() {
 }
 
 void ScratchProfile::FillSettings() {
-    // The host's settings files, as a host that has run for a while has them.
-    EXPECT_TRUE(WriteFileBytes(sandbox_ / "options.ini", "[SecureDelete]\r\nWipe=3\r\nClean=5\r\n"));
+    // The host's settings files, as a host that has run for a while has them:
+    // pass counts, the private folders' letters and records, the recorded
+    // temporary folder, the start flag.
+    static const char* const kKeys[] = {"PVF_MyDocument", "PVF_MyPhote", "PVF_MyAudio", "PVF_MyVideo", "PVF_MyGame"};
+    std::string options = "[SecureDelete]\r\nWipe=3\r\nClean=5\r\n";
+    std::string records;
+    for (const char* section : {"PrivateDisk", "PrivateDisk_Default"}) {
+        options += std::string("[") + section + "]\r\n";
+        for (int i = 0; i < 5; ++i) options += std::string(kKeys[i]) + "=" + static_cast<char>('P' + i) + "\r\n";
+    }
+    for (const char* key : kKeys) {
+        records += std::string("[") + key + "]\r\npath=" + Folder("Personal") + "\\" + key + "\r\ndriver=none\r\n";
+    }
+    EXPECT_TRUE(WriteFileBytes(sandbox_ / "options.ini", options));
+    EXPECT_TRUE(WriteFileBytes(sandbox_ / "mount.ini", records));
     EXPECT_TRUE(WriteFileBytes(sandbox_ / "UserPath.ini", "[Path]\r\nTEMP=" + Folder("Temp") + "\r\n"));
+    MakeFolders(Folder("AppData") + "\\Quenfold");
+    EXPECT_TRUE(WriteFileBytes(Folder("AppData") + "\\Quenfold\\config.ini", "[Flag]\r\nstart=0\r\n"));
 }
 
 void ScratchProfile::AddDefinition(const std::string& fileName, const std::string& content) const {
