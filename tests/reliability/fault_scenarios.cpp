@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kestrune.h"
+#include "tests/reliability/hostile_texts.h"
 #include "tests/support/scenario.h"
 
 namespace {
@@ -29,5 +30,23 @@ KT_SCENARIO(AppsAtCapacity) {
         if (index >= count) continue;
         std::printf("erase %zu 0x%08X\n", index, EraseAppInfo(g_reported[index].c_str()));
     }
+    return 0;
+}
+
+// The drive letters in use and free, each into a guarded 27-byte buffer:
+// "using 0x%08X|LETTERS|guard ok" and "free ...", "guard broken" when a byte
+// past the buffer changed.
+KT_SCENARIO(DriveLetters) {
+    using kt::reliability::GuardedBuffer;
+    GuardedBuffer used(27);
+    const ResultCode usedCode = GetUsingDrive(used.data());
+    const bool usedTerminated = kt::reliability::TerminatedWithin(used.data(), 27);
+    std::printf("using 0x%08X|%.27s|%s\n", usedCode, usedTerminated ? used.data() : "(no terminator)",
+                used.GuardIntact() ? "guard ok" : "guard broken");
+    GuardedBuffer free(27);
+    const ResultCode freeCode = GetUnUseDrive(free.data());
+    const bool freeTerminated = kt::reliability::TerminatedWithin(free.data(), 27);
+    std::printf("free 0x%08X|%.27s|%s\n", freeCode, freeTerminated ? free.data() : "(no terminator)",
+                free.GuardIntact() ? "guard ok" : "guard broken");
     return 0;
 }

@@ -311,5 +311,79 @@ TEST(Faults, AFileTheWipeCannotOverwriteIsNeverDeletedUnwiped) {
     }
 }
 
+
+// The drive query's answer file damaged before the query, and drive helpers
+// that answer too much, garbage or nothing: the letters reach the host
+// bounded and terminated, the free letters are letters.
+TEST(Faults, DamagedDriveQueryAnswers) {
+    ScratchProfile profile;
+    profile.Fill();
+    const std::string answerFile = profile.Folder("Temp") + "\\EnumDrives.ini";
+    std::string binary;
+    for (int i = 0; i < 8192; ++i) binary.push_back(static_cast<char>((i * 131 + 5) & 0xFF));
+    struct Case {
+        const char* label;
+        std::string before;             // EnumDrives.ini before the query ("": none)
+        const char* answer;             // the stand-in helper's answer; null: the real helper
+        bool silent;                    // a stand-in that answers nothing
+        std::string using_;             // the letters in use reported ("*": those of the real helper)
+        std::string free;               // the free letters ("*": any ascending letters)
+        unsigned usingCode;
+    };
+    const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::vector<Case> cases = {
+        {"binary garbage left from before", binary, nullptr, false, "*", "*", 0},
+        {"a line of 32000 without a line end", "[EnumDrives]\ndriver=" + std::string(32000, 'Q'), nullptr, false, "*",
+         "*", 0},
+        {"an answer of 100 letters", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+         "0123456789ab", false, all, "", 0},
+        {"lower-case letters and signs", "", "cdz&|%\"<>^", false, "cdz&|%\"<>^", all, 0},
+        {"no answer", "", nullptr, true, "(no terminator)", all, 0x09E7A001u},
+    };
+    int faults = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        profile.Fill();
+        ::DeleteFileA(answerFile.c_str());
+        if (!c.before.empty()) ASSERT_TRUE(WriteFileBytes(answerFile, c.before));
+        if (c.answer != nullptr || c.silent) {
+            ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_drive_helper.exe", profile.sandbox() / "OmbrelHelp.exe"));
+            ::DeleteFileA((profile.sandbox() / "kt_drives.txt").c_str());
+            if (c.answer != nullptr) ASSERT_TRUE(WriteFileBytes(profile.sandbox() / "kt_drives.txt", c.answer));
+        } else {
+            ASSERT_TRUE(CopyFileTo(ProgramFolder() + "OmbrelHelp.exe", profile.sandbox() / "OmbrelHelp.exe"));
+        }
+        ++faults;
+        const ChildResult child = profile.Run("DriveLetters");
+        ASSERT_TRUE(child.started);
+        ASSERT_EQ(child.exitCode, 0u) << child.output;
+        const std::vector<std::string> using_ = OutputLines(child.output, "using ");
+        const std::vector<std::string> free = OutputLines(child.output, "free ");
+        ASSERT_EQ(using_.size(), 1u) << child.output;
+        ASSERT_EQ(free.size(), 1u) << child.output;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X|", c.usingCode);
+        EXPECT_EQ(using_[0].substr(0, 11), code);
+        EXPECT_NE(using_[0].find("|guard ok"), std::string::npos) << using_[0];
+        EXPECT_NE(free[0].find("|guard ok"), std::string::npos) << free[0];
+        const std::string usedLetters = using_[0].substr(11, using_[0].rfind('|') - 11);
+        const std::string freeLetters = free[0].substr(11, free[0].rfind('|') - 11);
+        if (c.using_ == "*") {
+            // The real helper's answer: the prefix's drives, C: among them.
+            EXPECT_NE(usedLetters.find('C'), std::string::npos) << usedLetters;
+        } else if (c.usingCode == 0) {
+            EXPECT_EQ(usedLetters, c.using_.substr(0, 26));
+        }
+        if (c.free == "*") {
+            EXPECT_EQ(freeLetters.find_first_of(usedLetters), std::string::npos) << freeLetters;
+        } else {
+            EXPECT_EQ(freeLetters, c.free);
+        }
+        EXPECT_TRUE(std::is_sorted(freeLetters.begin(), freeLetters.end()));
+        EXPECT_EQ(freeLetters.find_first_not_of(all), std::string::npos) << freeLetters;
+    }
+    std::printf("damaged drive-query answers: %d\n", faults);
+}
+
 }  // namespace
 }  // namespace kt::reliability
