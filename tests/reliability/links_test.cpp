@@ -81,6 +81,16 @@ TEST(Links, NoWalkEntersALink) {
          {"Google_Delete_History", "BrownHistory"}},
         {"application folder entry", {app + "linked", app + "sub\\linked"},
          {"ScanAppInfo", ";", "EraseAppInfo", "Reliability Notes"}},
+        // The wipes: a link met is never followed; it is removed as a link
+        // where the platform can, and stays where Wine cannot.
+        {"in-process wipe of a folder", {"texts\\wiped\\linked", "texts\\wiped\\sub\\linked"},
+         {"Kestrune2", "@root\\texts\\wiped", "1", "@cb"}},
+        {"in-process wipe of a folder's files", {"texts\\wiped\\linked", "texts\\wiped\\sub\\linked"},
+         {"Kestrune2", "@root\\texts\\wiped\\*.*", "1", "@cb"}},
+        {"in-process wipe by pattern", {"texts\\wiped\\linked", "texts\\wiped\\sub\\linked"},
+         {"Kestrune2", "@root\\texts\\wiped\\*.txt", "1", "@cb"}},
+        {"wiper program", {"texts\\wiped\\linked", "texts\\wiped\\sub\\linked"},
+         {"Kestrune", "@root\\texts\\wiped", "1", "@cb"}},
     };
     int links = 0;
     for (const LinkCase& c : cases) {
@@ -94,7 +104,13 @@ TEST(Links, NoWalkEntersALink) {
             ASSERT_NE(Attributes(path) & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << path;
             ++links;
         }
-        const ChildResult child = profile.Run("Call", c.call);
+        // Something to wipe around the links.
+        ASSERT_TRUE(MakeTree(profile / "texts\\wiped", {"a.txt", "sub\\b.txt"}));
+        std::vector<std::string> call = c.call;
+        for (std::string& argument : call) {
+            if (argument.rfind("@root", 0) == 0) argument = profile.root() + argument.substr(5);
+        }
+        const ChildResult child = profile.Run("Call", call);
         ASSERT_TRUE(child.started);
         EXPECT_EQ(child.exitCode, 0u) << child.output;
         Snapshot after;
@@ -103,6 +119,10 @@ TEST(Links, NoWalkEntersALink) {
         EXPECT_TRUE(diff.empty()) << "through a link:" << Describe(diff) << "\n" << child.output;
         // A link is no file: nothing below it is reported either.
         EXPECT_EQ(child.output.find("linked\\"), std::string::npos) << child.output;
+        if (c.call[0] == "Kestrune2" || c.call[0] == "Kestrune") {
+            EXPECT_FALSE(FileExists(profile / "texts\\wiped\\a.txt")) << child.output;
+            EXPECT_FALSE(FileExists(profile / "texts\\wiped\\sub\\b.txt")) << child.output;
+        }
         EXPECT_TRUE(profile.CanaryIntact());
         for (const std::string& link : c.links) {
             // Removed as a link, or (where Wine cannot) left as one.

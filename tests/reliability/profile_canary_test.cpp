@@ -1,6 +1,8 @@
 // One scratch user profile full of known content (every special folder, the
 // registry keys of every cleaner, browser profiles, an application's traces,
-// the host's settings files), every cleaning export run once, and a listing
+// the private folders, the host's settings files), every cleaning and wiping
+// export run once (the free-space wipe has a small drive of its own in
+// small_drive_test.sh), and a listing
 // with hashes of the whole tree, the host's folder and the current user's
 // registry before and after: exactly the targets are gone, exactly the
 // history database changed, nothing else.
@@ -52,9 +54,14 @@ bool PutOnClipboard(const char* text) {
     return ok;
 }
 
-// Every cleaning export once; the browser entry points once per item name.
-std::vector<std::string> EveryCleaningCall() {
+// Every cleaning export once; the browser entry points once per item name;
+// the wipes on what the host names.
+std::vector<std::string> EveryCleaningCall(const ScratchProfile& profile) {
+    const std::string documents = profile.Folder("Personal");
     std::vector<std::vector<std::string>> calls = {
+        {"Kestrune2", documents + "\\Shredder", "1", "@nocb"},
+        {"Kestrune2", documents + "\\Drafts\\*.tmp", "1", "@nocb"},
+        {"Kestrune", documents + "\\old secret.doc", "1", "@nocb"},
         {"DeleteLocalUserRun", "0"},
         {"DeleteLocalUserFindFiles", "0"},
         {"DeleteLocalUserOpenSave", "0"},
@@ -104,7 +111,7 @@ TEST(ProfileCanary, EveryCleaningExportTakesExactlyItsTargets) {
     ASSERT_TRUE(PutOnClipboard("a secret on the clipboard"));
 
     const Snapshot before = profile.Take();
-    const ChildResult child = profile.Run("Call", EveryCleaningCall());
+    const ChildResult child = profile.Run("Call", EveryCleaningCall(profile));
     ASSERT_TRUE(child.started);
     ASSERT_EQ(child.exitCode, 0u) << child.output;
     const SnapshotDiff diff = Compare(before, profile.Take());

@@ -113,6 +113,15 @@ const std::vector<FileRow>& FileRows() {
         {"profile\\Documents\\Kestrune Reliability\\draft.bak", Fate::kGone},
         {"profile\\Documents\\Kestrune Reliability\\old.bak", Fate::kGone},
         {"profile\\Documents\\Kestrune Reliability\\draft.doc", Fate::kKept},
+        // what the host hands to the wipes by name
+        {"profile\\Documents\\Shredder\\", Fate::kGone},
+        {"profile\\Documents\\Shredder\\a.doc", Fate::kGone},
+        {"profile\\Documents\\Shredder\\sub\\", Fate::kGone},
+        {"profile\\Documents\\Shredder\\sub\\b.doc", Fate::kGone, kReadOnly},
+        {"profile\\Documents\\old secret.doc", Fate::kGone, kHidden},
+        {"profile\\Documents\\Drafts\\draft1.tmp", Fate::kGone},
+        {"profile\\Documents\\Drafts\\sub\\draft2.tmp", Fate::kGone},
+        {"profile\\Documents\\Drafts\\sub\\draft2.doc", Fate::kKept},
         // the private folders: no cleaner reaches into them
         {"profile\\Documents\\PVF_MyDocument\\private letter.doc", Fate::kKept},
         {"profile\\Documents\\PVF_MyPhote\\holiday.jpg", Fate::kKept},
