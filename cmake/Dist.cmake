@@ -23,9 +23,14 @@ add_custom_command(OUTPUT ${notices}
     COMMAND ${CMAKE_COMMAND} -DOUT=${notices} "-DPARTS=${notice_sources}" -P ${PROJECT_SOURCE_DIR}/cmake/Concat.cmake
     DEPENDS ${notice_sources} ${PROJECT_SOURCE_DIR}/cmake/Concat.cmake VERBATIM)
 
+# dlltool names the archive's members and its head symbol after the output
+# path as given: made in its own folder, they carry no path of the build
+# machine.
 set(msvc_lib ${CMAKE_BINARY_DIR}/lib/Kestrune.lib)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 add_custom_command(OUTPUT ${msvc_lib}
-    COMMAND ${KESTRUNE_DLLTOOL} -d ${PROJECT_SOURCE_DIR}/frame/Kestrune.def -D Kestrune.dll -l ${msvc_lib}
+    COMMAND ${KESTRUNE_DLLTOOL} -d ${PROJECT_SOURCE_DIR}/frame/Kestrune.def -D Kestrune.dll -l Kestrune.lib
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/lib
     DEPENDS ${PROJECT_SOURCE_DIR}/frame/Kestrune.def VERBATIM)
 
 set(D ${KESTRUNE_DIST_DIR})
@@ -51,6 +56,11 @@ foreach(dir IN LISTS extra_dirs)
     list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir} ${D}/${dir_name})
 endforeach()
 get_property(extra_deps GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_DEPENDS)
+# The sample definitions are copied into dist/Plug-Ins by a target of their
+# own; the package waits for it, or a first build could zip no Plug-Ins.
+if(TARGET apps_sample_definitions)
+    list(APPEND extra_deps apps_sample_definitions)
+endif()
 add_custom_target(dist ALL ${dist_commands}
     DEPENDS ${KESTRUNE_DIST_TARGETS} ${extra_deps} ${msvc_lib} ${notices} VERBATIM)
 
