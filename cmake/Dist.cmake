@@ -4,7 +4,7 @@
 #   dist/include/         kestrune.h
 #   dist/lib/             Kestrune.def, libKestrune.dll.a (mingw), Kestrune.lib (MSVC)
 #   dist/lib/cmake/Kestrune/  package configuration for find_package(Kestrune)
-#   dist/doc/             the binary contract and the result codes
+#   dist/docs/            the binary contract and the result codes
 #   dist/examples/c_host/ a plain C host
 set(KESTRUNE_DIST_TARGETS Kestrune Cloakra kestrune-host)
 get_property(extra_targets GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_TARGETS)
@@ -46,9 +46,9 @@ set(dist_commands
             ${CMAKE_BINARY_DIR}/packaging/KestruneConfigVersion.cmake ${D}/lib/cmake/Kestrune/
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/packaging/LICENSE.txt ${notices} ${D}/
     # For the developers of a host: the contract and a host to start from.
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${D}/doc ${D}/examples/c_host
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${D}/docs ${D}/examples/c_host
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/docs/contract.md
-            ${PROJECT_SOURCE_DIR}/docs/result-codes.md ${D}/doc/
+            ${PROJECT_SOURCE_DIR}/docs/result-codes.md ${D}/docs/
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/examples/c_host/c_host.c
             ${PROJECT_SOURCE_DIR}/examples/c_host/CMakeLists.txt ${D}/examples/c_host/)
 foreach(target IN LISTS KESTRUNE_DIST_TARGETS)

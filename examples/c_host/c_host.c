@@ -39,7 +39,7 @@ static void Counted(const char* call, unsigned int result) { printf("%s: %u (%lu
 
 static unsigned int KESTRUNE_CALL OnItem(ScanItem item) {
     ++g_items;
-    /* size is 64 bits wide: print both halves so no printf extension is needed. */
+    /* size is 64 bits, low half first: printed in hex, high half first. */
     printf("  item name=\"%s\" path=\"%s\" size=0x%08lX%08lX\n", item.name, item.path,
            (unsigned long)(item.size >> 32), (unsigned long)(item.size & 0xFFFFFFFFu));
     return 0; /* go on */

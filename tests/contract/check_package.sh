@@ -15,7 +15,7 @@ required=(
     include/kestrune.h lib/Kestrune.def lib/libKestrune.dll.a lib/Kestrune.lib
     lib/cmake/Kestrune/KestruneConfig.cmake lib/cmake/Kestrune/KestruneConfigVersion.cmake
     LICENSE.txt THIRD-PARTY-NOTICES.txt
-    doc/contract.md doc/result-codes.md examples/c_host/c_host.c examples/c_host/CMakeLists.txt
+    docs/contract.md docs/result-codes.md examples/c_host/c_host.c examples/c_host/CMakeLists.txt
 )
 # The sibling programs; they move to the list above as they land.
 pending=(kestrune.exe Plainrun.exe Plainrun64.exe OmbrelHelp.exe Dirshow.exe)
