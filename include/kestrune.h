@@ -121,6 +121,34 @@ KESTRUNE_API int KESTRUNE_CALL IsVistaOrLater(void);
 
 /* ---- Secure deletion -------------------------------------------------- */
 
+/* Wipes in this process what path names, each file overwritten with zeros,
+   ones and random data, passes rounds (3 x passes writes of every byte, each
+   reaching the storage), renamed 26 times and deleted:
+     folder\name.ext  that file;
+     folder\sub       every file below it, its subfolders and the folder;
+     folder\*.* or folder\*   every file below, the subfolders; the folder stays;
+     folder\*.tmp     matching files in the folder and all its subfolders;
+     *.tmp            matching files in the current folder and below.
+   Only "*" makes a pattern. passes is taken as an unsigned round count (0:
+   renamed and deleted without overwriting; the caller bounds it). callback
+   (may be null) gets each file's path and percent after every 65,536-byte
+   block; nonzero stops the whole run, leaving the current file and all after
+   it in place. Links are never followed: a link met is removed as a link.
+   An absent, empty or longer than 259 characters path does nothing. Always
+   returns 0; failures show only in the trace log. */
+KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, WipeProgressCallback callback);
+
+/* The pass counts kept in "options.ini" beside the host program, section
+   "SecureDelete": "Wipe" for wiping files, "Clean" for wiping free space.
+   Setters store any value as it is: 0, or 0x0483A001 / 0x04A0A001 when it
+   cannot be written. Getters read the file on every call: 7 when the file,
+   key or value is missing or empty, the value's leading decimal number
+   otherwise (0 when it has none). */
+KESTRUNE_API ResultCode KESTRUNE_CALL SetOptionWipeNum(int count);
+KESTRUNE_API int KESTRUNE_CALL GetOptionWipeNum(void);
+KESTRUNE_API ResultCode KESTRUNE_CALL SetOptionFreeNum(int count);
+KESTRUNE_API int KESTRUNE_CALL GetOptionFreeNum(void);
+
 /* ---- Windows usage traces --------------------------------------------- */
 
 /* Most-recently-used lists of the current user (HKEY_CURRENT_USER). Each

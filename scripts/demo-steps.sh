@@ -13,6 +13,39 @@ host version
 host vista
 host trace status
 
+# Secure deletion: a sample folder with a few files, some read-only or
+# hidden, and a subfolder, wiped in the library's process.
+sample_unix="$WINEPREFIX/drive_c/kestrune-sample"
+sample='C:\kestrune-sample'
+rm -rf "$sample_unix"
+mkdir -p "$sample_unix/photos/raw"
+head -c 16777216 /dev/urandom >"$sample_unix/holiday.mp4"
+head -c 200000 /dev/urandom >"$sample_unix/report.doc"
+echo "account 1234, pin 0000" >"$sample_unix/notes.txt"
+echo "the diary" >"$sample_unix/diary.txt"
+head -c 1048576 /dev/urandom >"$sample_unix/photos/beach.jpg"
+: >"$sample_unix/photos/empty.dat"
+head -c 300000 /dev/urandom >"$sample_unix/photos/raw/img0001.raw"
+attrib() { wine attrib "$@" 2>/dev/null | tr -d '\r'; }
+attrib +r "$sample\\notes.txt"
+attrib +h "$sample\\diary.txt"
+attrib +h "$sample\\photos\\raw\\img0001.raw"
+attrib +r "$sample\\photos\\raw\\img0001.raw"
+echo
+echo "> the sample folder $sample, every file with its attributes:"
+attrib /s "$sample\\*"
+
+host options get-wipe
+host wipe "$sample" --passes 3
+
+echo
+echo "> is $sample still there?"
+if [ -e "$sample_unix" ]; then
+    echo "yes: it should be gone"
+    exit 1
+fi
+echo "no: the folder, its subfolders and every file are gone"
+
 # Account and start-up settings
 host account set --user "Demo User" --password "demo password" --email demo@example.org
 host account show

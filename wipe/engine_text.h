@@ -1,0 +1,24 @@
+// Pure computations of the overwrite engine: where a file's name starts,
+// the names it passes through while it is renamed, and a file's progress.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kestrune::wipe {
+
+// Offset of the name part: just after the last backslash, slash or drive
+// colon, so that a rename never moves the file to another folder.
+std::size_t NamePartStart(std::string_view path) noexcept;
+
+// Writes into working (path.size() + 1 bytes) the path with every byte of the
+// name part that is not a dot replaced by letter, byte by byte; the folder
+// part and the length stay. "x\report.doc" with 'A' gives "x\AAAAAA.AAA".
+void ObscuredName(std::string_view path, char letter, char* working) noexcept;
+
+// Percent of a file after done of its first last bytes are overwritten,
+// truncated (last > 0).
+int ProgressPercent(std::uint64_t done, std::uint64_t last) noexcept;
+
+}  // namespace kestrune::wipe
