@@ -26,6 +26,7 @@
 
 static char g_scratch[MAX_PATH];
 static unsigned long g_items;
+static unsigned long g_progress;
 
 /* ---- Output ----------------------------------------------------------- */
 
@@ -43,6 +44,12 @@ static unsigned int KESTRUNE_CALL OnItem(ScanItem item) {
     printf("  item name=\"%s\" path=\"%s\" size=0x%08lX%08lX\n", item.name, item.path,
            (unsigned long)(item.size >> 32), (unsigned long)(item.size & 0xFFFFFFFFu));
     return 0; /* go on */
+}
+
+static unsigned char KESTRUNE_CALL OnProgress(WipeProgress* progress) {
+    ++g_progress;
+    printf("  progress %d%% %s\n", progress->percent, progress->path);
+    return 0; /* go on; nonzero stops the wipe */
 }
 
 static int KESTRUNE_CALL OnApp(AppInfo info) {
@@ -76,12 +83,29 @@ static int MakeScratch(void) {
     /* The temporary folder of this process, and so of the library in it. */
     ScratchPath(path, "temp");
     if (!SetEnvironmentVariableA("TEMP", path) || !SetEnvironmentVariableA("TMP", path)) return 0;
-    return WriteScratchFile("temp\\left-over.tmp", 16) && WriteScratchFile("scan\\note.txt", 8);
+    return WriteScratchFile("temp\\left-over.tmp", 16) && WriteScratchFile("scan\\note.txt", 8) &&
+           WriteScratchFile("wipe-in-process.bin", 100000);
 }
 
 /* ---- Library frame ---------------------------------------------------- */
 
 static void CallFrame(void) { Plain("IsVistaOrLater()", IsVistaOrLater()); }
+
+/* ---- Secure deletion -------------------------------------------------- */
+
+static void CallSecureDeletion(void) {
+    char path[MAX_PATH];
+    ScratchPath(path, "wipe-in-process.bin");
+    g_progress = 0;
+    Code("Kestrune2(\"SCRATCH\\wipe-in-process.bin\", 1, OnProgress)", Kestrune2(path, 1, OnProgress));
+    printf("  %lu progress reports, the file is %s\n", g_progress,
+           GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ? "gone" : "still there");
+    /* Pass counts in options.ini beside this program. */
+    Code("SetOptionWipeNum(3)", SetOptionWipeNum(3));
+    Plain("GetOptionWipeNum()", GetOptionWipeNum());
+    Code("SetOptionFreeNum(2)", SetOptionFreeNum(2));
+    Plain("GetOptionFreeNum()", GetOptionFreeNum());
+}
 
 /* ---- Windows usage traces --------------------------------------------- */
 
@@ -169,6 +193,7 @@ static const struct {
     void (*call)(void);
 } kParts[] = {
     {"Library frame", CallFrame},
+    {"Secure deletion", CallSecureDeletion},
     {"Windows usage traces", CallUsageTraces},
     {"Browser traces", CallBrowserTraces},
     {"Application traces", CallApplicationTraces},

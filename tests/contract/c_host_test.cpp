@@ -241,6 +241,11 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
 
     const std::map<std::string, std::string> expected = {
         {"IsVistaOrLater()", "0"},
+        {"Kestrune2(\"SCRATCH\\wipe-in-process.bin\", 1, OnProgress)", Hex(0)},
+        {"SetOptionWipeNum(3)", Hex(0)},
+        {"GetOptionWipeNum()", "3"},
+        {"SetOptionFreeNum(2)", Hex(0)},
+        {"GetOptionFreeNum()", "2"},
         {"ScanLocalUserInternetTypedUrls(OnItem)", "0 (1 items)"},
         {"ScanInternetTypedUrl(OnItem)", "0 (1 items)"},
         {"DeleteLocalUserRun(0)", "0"},
@@ -326,6 +331,31 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
         EXPECT_NE(std::find(parsed.details.begin(), parsed.details.end(), line), parsed.details.end())
             << "missing: " << line << "\n" << output;
     }
+
+    // WipeProgress by pointer: the path at offset 0, the percent at 260.
+    int reports = 0;
+    for (const std::string& line : parsed.details) {
+        if (line.rfind("progress ", 0) != 0) continue;
+        ++reports;
+        const std::size_t percentEnd = line.find("% ");
+        ASSERT_NE(percentEnd, std::string::npos) << line;
+        const int percent = std::atoi(line.c_str() + 9);
+        EXPECT_TRUE(percent >= 0 && percent <= 100) << line;
+        EXPECT_EQ(line.substr(percentEnd + 2), "SCRATCH\\wipe-in-process.bin") << line;
+    }
+    EXPECT_GT(reports, 0);
+    EXPECT_NE(std::find(parsed.details.begin(), parsed.details.end(), "progress 100% SCRATCH\\wipe-in-process.bin"),
+              parsed.details.end());
+    EXPECT_NE(std::find(parsed.details.begin(), parsed.details.end(),
+                        std::to_string(reports) + " progress reports, the file is gone"),
+              parsed.details.end())
+        << output;
+    char wipe[16] = {};
+    char clean[16] = {};
+    ::GetPrivateProfileStringA("SecureDelete", "Wipe", "", wipe, sizeof wipe, (host_ + "\\options.ini").c_str());
+    ::GetPrivateProfileStringA("SecureDelete", "Clean", "", clean, sizeof clean, (host_ + "\\options.ini").c_str());
+    EXPECT_STREQ(wipe, "3");
+    EXPECT_STREQ(clean, "2");
 
     // The scratch items went, the real places kept their canaries.
     EXPECT_FALSE(kt::KeyExists(kUser, kTypedUrls));

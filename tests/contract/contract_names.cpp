@@ -6,13 +6,13 @@ const std::vector<ContractName>& ContractNames() {
     static const std::vector<ContractName> kNames = {
         {"IsVistaOrLater", "Library frame", true},
 
-        {"Kestrune2", "Secure deletion", false},
+        {"Kestrune2", "Secure deletion", true},
         {"Kestrune", "Secure deletion", false},
         {"SafeFree", "Secure deletion", false},
-        {"SetOptionWipeNum", "Secure deletion", false},
-        {"GetOptionWipeNum", "Secure deletion", false},
-        {"SetOptionFreeNum", "Secure deletion", false},
-        {"GetOptionFreeNum", "Secure deletion", false},
+        {"SetOptionWipeNum", "Secure deletion", true},
+        {"GetOptionWipeNum", "Secure deletion", true},
+        {"SetOptionFreeNum", "Secure deletion", true},
+        {"GetOptionFreeNum", "Secure deletion", true},
 
         {"ScanInternetTypedUrl", "Windows usage traces", true},
         {"ScanLocalUserInternetTypedUrls", "Windows usage traces", true},
