@@ -149,6 +149,19 @@ KESTRUNE_API int KESTRUNE_CALL GetOptionWipeNum(void);
 KESTRUNE_API ResultCode KESTRUNE_CALL SetOptionFreeNum(int count);
 KESTRUNE_API int KESTRUNE_CALL GetOptionFreeNum(void);
 
+/* The wiper program kestrune.exe, found beside the host program, does the
+   work in a process of its own; these calls block until it has ended. The
+   callback (or none) gets the wiper's progress: for Kestrune the path of the
+   file being wiped, for SafeFree the path given. A nonzero answer ends the
+   wiper at once and the call returns 0. The wiper's own exit code is not
+   reported: 0 means it ran and ended.
+   path: at most 259 characters, no double quote; passes: 1 or more rounds. */
+
+/* Wipes a file, or a folder with everything below it and the folder itself. */
+KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback);
+/* Wipes the free space of the volume that holds a drive ("D:\") or folder. */
+KESTRUNE_API ResultCode KESTRUNE_CALL SafeFree(const char* path, int passes, WipeProgressCallback callback);
+
 /* ---- Windows usage traces --------------------------------------------- */
 
 /* Most-recently-used lists of the current user (HKEY_CURRENT_USER). Each

@@ -46,6 +46,47 @@ if [ -e "$sample_unix" ]; then
 fi
 echo "no: the folder, its subfolders and every file are gone"
 
+# Secure deletion in the wiper program kestrune.exe: a second sample
+# shredded through Kestrune, then the free space of a small drive of the
+# demo's own wiped through SafeFree (never the real disk).
+shred_unix="$WINEPREFIX/drive_c/kestrune-shred"
+shred='C:\kestrune-shred'
+rm -rf "$shred_unix"
+mkdir -p "$shred_unix/letters"
+head -c 4194304 /dev/urandom >"$shred_unix/backup.zip"
+head -c 300000 /dev/urandom >"$shred_unix/letters/bank.pdf"
+echo "dear diary" >"$shred_unix/letters/private.txt"
+host shred "$shred" --passes 2
+echo
+echo "> is $shred still there?"
+if [ -e "$shred_unix" ]; then
+    echo "yes: it should be gone"
+    exit 1
+fi
+echo "no: kestrune.exe wiped and removed it"
+
+(
+    drive=$(mktemp -d /tmp/kestrune-demo-drive.XXXXXX)
+    letter="$WINEPREFIX/dosdevices/k:"
+    trap 'umount "$drive" 2>/dev/null; rm -f "$letter"; rmdir "$drive"' EXIT
+    if [ -e "$letter" ] || ! mount -t tmpfs -o size=32m tmpfs "$drive" 2>/dev/null; then
+        echo
+        echo "> wipe-free skipped: no small drive of the demo's own (mounting needs root)"
+        exit 0
+    fi
+    ln -sfn "$drive" "$letter"
+    echo "an old secret" >"$drive/old.txt"
+    rm "$drive/old.txt"
+    echo
+    echo "> drive K: (a 32 MiB tmpfs) before:"
+    df -h --output=size,used,avail "$drive"
+    host wipe-free 'K:\' --passes 1
+    echo
+    echo "> drive K: after, nothing of the wiper left:"
+    df -h --output=size,used,avail "$drive"
+    ls -A "$drive"
+)
+
 # Account and start-up settings
 host account set --user "Demo User" --password "demo password" --email demo@example.org
 host account show

@@ -12,6 +12,7 @@ packages=(
     googletest libgtest-dev libcli11-dev
     zip unzip
     clang libclang-rt-14-dev
+    e2fsprogs
     "$@"
 )
 # npm fetches the pinned package that carries the SQLite amalgamation; a

@@ -1,0 +1,82 @@
+// A stand-in for kestrune.exe that the driver tests put beside a test host:
+// it records the command line it was given and writes the output its script
+// names, so that the driver's reading of chunks can be pinned exactly.
+// Script (fake-wiper-script.txt beside it), one step a line:
+//   out TEXT    one write of TEXT to the standard output; \b \r \n \" \\ \0 escapes
+//   sleep MS
+//   hang        wait until ended from outside
+//   exit N
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::string OwnFolder() {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+void WriteWhole(const std::string& path, const std::string& text) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::string text;
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got != 0) text.append(buffer, got);
+    ::CloseHandle(file);
+    return text;
+}
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 'b' ? '\b' : c == 'r' ? '\r' : c == 'n' ? '\n' : c == '0' ? '\0' : c;
+    }
+    return out;
+}
+
+}  // namespace
+
+int main() {
+    const std::string folder = OwnFolder();
+    WriteWhole(folder + "fake-wiper-command.txt", ::GetCommandLineA());
+    WriteWhole(folder + "fake-wiper-pid.txt", std::to_string(::GetCurrentProcessId()));
+    const std::string script = ReadWhole(folder + "fake-wiper-script.txt");
+    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    std::size_t start = 0;
+    while (start < script.size()) {
+        std::size_t end = script.find('\n', start);
+        if (end == std::string::npos) end = script.size();
+        std::string line = script.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("out ", 0) == 0) {
+            const std::string text = Unescape(line.substr(4));
+            DWORD written = 0;
+            ::WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        } else if (line.rfind("sleep ", 0) == 0) {
+            ::Sleep(static_cast<DWORD>(std::stoul(line.substr(6))));
+        } else if (line == "hang") {
+            ::Sleep(INFINITE);
+        } else if (line.rfind("exit ", 0) == 0) {
+            return std::stoi(line.substr(5));
+        }
+    }
+    return 0;
+}

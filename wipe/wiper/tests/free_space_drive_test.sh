@@ -1,0 +1,192 @@
+#!/bin/bash
+# free_space_drive_test.sh CASE BIN_DIR
+# Free-space wipes through SafeFree on a small drive of the test's own: a
+# tmpfs or an ext4 image mounted here and linked as a Wine drive (K: or the
+# next free letter), so the real disk is never filled. Needs root (mount)
+# and a Wine prefix (run under scripts/wine-env.sh, as ctest is by
+# scripts/test.sh). The mount, the loop device and the drive link are
+# removed on every way out.
+#   free-space-restored  tmpfs: wiped to 100, free space as before, nothing left;
+#                        the host program's wipe-free too
+#   stopped-half-way     ext4: the host stops at 40 percent: the same, and no wiper left
+#   forensic             ext4: a marker in deleted files is in the image before the
+#                        wipe and nowhere in it after
+set -uo pipefail
+case_name=$1
+bin=$2
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+[ "$(id -u)" -eq 0 ] || skip "mounting a drive of the test's own needs root"
+[ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/dosdevices" ] || skip "no Wine prefix: run under scripts/wine-env.sh"
+# The first drive letter from K: on that the prefix does not use.
+drive=""
+for letter in k l m n o p q r s t u v w x y; do
+    if [ ! -e "$WINEPREFIX/dosdevices/$letter:" ] && [ ! -L "$WINEPREFIX/dosdevices/$letter:" ]; then
+        drive=$letter
+        break
+    fi
+done
+[ -n "$drive" ] || fail "no free drive letter in $WINEPREFIX"
+link="$WINEPREFIX/dosdevices/$drive:"
+root="${drive^^}:\\"
+
+work=$(mktemp -d /tmp/kestrune-drive.XXXXXX)
+mnt=$work/mnt
+img=$work/drive.img
+mkdir -p "$mnt"
+
+cleanup() {
+    cd /
+    if mountpoint -q "$mnt"; then umount "$mnt" 2>/dev/null || umount -l "$mnt"; fi
+    if [ -f "$img" ]; then
+        for device in $(losetup -j "$img" -O NAME -n 2>/dev/null); do losetup -d "$device" 2>/dev/null; done
+    fi
+    rm -f "$link"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+mount_tmpfs() {
+    mount -t tmpfs -o "size=$1" tmpfs "$mnt" 2>/dev/null || skip "mounting a tmpfs is not permitted here"
+}
+# mount_ext4 SIZE [MKFS_OPTION...]: made on the first call, mounted again after.
+mount_ext4() {
+    if [ ! -f "$img" ]; then
+        truncate -s "$1" "$img"
+        shift
+        # No blocks reserved for root: every free block is one the wiper must reach.
+        mkfs.ext4 -q -F -m 0 "$@" "$img" || fail "mkfs.ext4"
+    fi
+    mount -o loop "$img" "$mnt" 2>/dev/null || skip "mounting a loop image is not permitted here"
+    # ext4 keeps 2% of the free blocks (at most 4096) for its own metadata,
+    # out of reach of any file's data, and so of any free-space wipe made of
+    # files. The drive of the test keeps none, so that every free block is one
+    # the wiper must reach.
+    local device
+    device=$(basename "$(findmnt -n -o SOURCE "$mnt")")
+    echo 0 >"/sys/fs/ext4/$device/reserved_clusters" || fail "cannot clear the reserved clusters of $device"
+}
+link_drive() { ln -sfn "$mnt" "$link"; }
+
+free_bytes() {
+    sync -f "$mnt"
+    echo $(($(stat -f -c '%f' "$mnt") * $(stat -f -c '%S' "$mnt")))
+}
+# Under Wine the ended wiper's process counts as ended a moment before the
+# system has closed its files (on Windows their handles close first): the
+# free space is given a few seconds to come back, never a byte less.
+free_bytes_settled() {
+    local want=$1 got tries=0
+    while got=$(free_bytes) && [ "$got" -ne "$want" ] && [ "$tries" -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ "$tries" -eq 0 ] || echo "the free space came back after $((tries * 100)) ms" >&2
+    echo "$got"
+}
+leftovers() { find "$mnt" -mindepth 1 -not -path "$mnt/lost+found" | head -5; }
+
+# WiperRun through the test host beside kestrune.exe; its output in $work/run.txt.
+run_safe_free() {
+    wine "$bin/kt_host.exe" --kt-scenario WiperRun free "$root" "$@" >"$work/run.txt" 2>&1
+    tr -d '\r' <"$work/run.txt" >"$work/run.lf"
+    cat "$work/run.lf"
+    grep -qx 'result 0x00000000' "$work/run.lf" || fail "SafeFree did not return 0"
+}
+
+# Reports: at least one, each with the caller's path, percentages rising.
+check_reports() {
+    local last=-1 count=0 percent path
+    while read -r _ percent path; do
+        [ "$path" = "$root" ] || fail "report with the path '$path'"
+        [ "$percent" -ge "$last" ] || fail "percentage fell from $last to $percent"
+        last=$percent
+        count=$((count + 1))
+    done < <(grep '^report ' "$work/run.lf")
+    [ "$count" -ge 1 ] || fail "no progress report"
+    echo "$count reports, the last at $last"
+    reports_last=$last
+}
+
+case "$case_name" in
+free-space-restored)
+    mount_tmpfs 32m
+    link_drive
+    before=$(free_bytes)
+    run_safe_free 1
+    check_reports
+    [ "$reports_last" -eq 100 ] || fail "the last report is $reports_last, not 100"
+    after=$(free_bytes)
+    echo "free before $before, after $after"
+    [ "$after" -eq "$before" ] || fail "free space $after after the wipe, $before before"
+    [ -z "$(leftovers)" ] || fail "left on the drive: $(leftovers)"
+
+    # The host program does the same through SafeFree, with its bar.
+    wine "$bin/../dist/kestrune-host.exe" wipe-free "$root" --passes 1 >"$work/host.txt" 2>&1 || {
+        cat "$work/host.txt"
+        fail "kestrune-host wipe-free failed"
+    }
+    tr '\r' '\n' <"$work/host.txt" | tail -3
+    grep -q 'SafeFree: 0x00000000' "$work/host.txt" || fail "kestrune-host did not report success"
+    grep -q '100%' "$work/host.txt" || fail "kestrune-host showed no 100"
+    [ "$(free_bytes)" -eq "$before" ] || fail "free space changed by kestrune-host wipe-free"
+    [ -z "$(leftovers)" ] || fail "left on the drive: $(leftovers)"
+    ;;
+stopped-half-way)
+    mount_ext4 96M
+    link_drive
+    before=$(free_bytes)
+    # Stopped at the first report of 40 or more; 5 rounds keep it busy long enough.
+    run_safe_free 5 0 40
+    check_reports
+    [ "$reports_last" -ge 40 ] && [ "$reports_last" -lt 100 ] || fail "stopped at $reports_last, not half-way"
+    grep -qx 'wiper gone' "$work/run.lf" || fail "the wiper still runs after the stop"
+    after=$(free_bytes_settled "$before")
+    echo "free before $before, after $after"
+    [ "$after" -eq "$before" ] || fail "free space $after after the stop, $before before"
+    for _ in $(seq 1 50); do [ -z "$(leftovers)" ] && break; sleep 0.1; done
+    [ -z "$(leftovers)" ] || fail "left on the drive: $(leftovers)"
+    ;;
+forensic)
+    # Without a journal: with one, the blocks that the fill files' own block
+    # maps take are written only to the journal before the files are deleted,
+    # so what such a block held before stays in place (measured: one block of
+    # 25,830 on this drive). Any wipe made of files shares that limit; here
+    # the check is that every block a file's data can reach is overwritten.
+    mount_ext4 32M -O ^has_journal
+    marker="KESTRUNE-FORENSIC-MARKER-$(date +%s%N)-$$"
+    # Files holding the marker, deleted the ordinary way.
+    for i in 1 2 3 4 5 6 7 8; do
+        yes "$marker" | head -c 300000 >"$mnt/secret$i.txt"
+    done
+    sync -f "$mnt"
+    rm -f "$mnt"/secret*.txt
+    sync -f "$mnt"
+    umount "$mnt"
+    grep -q -a -F "$marker" "$img" || fail "the marker is not in the image before the wipe: the check would prove nothing"
+    echo "marker found in the image before the wipe"
+
+    mount_ext4
+    link_drive
+    run_safe_free 1
+    check_reports
+    umount "$mnt"
+    if grep -q -a -F "$marker" "$img"; then
+        fail "the marker is still in the image after the free-space wipe"
+    fi
+    echo "marker nowhere in the image after the wipe"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASSED: $case_name"

@@ -1,0 +1,89 @@
+// Scenarios of kt_host.exe for the wiper driver: the host calls Kestrune or
+// SafeFree through the import library, as a product host does, and prints
+// what it saw for the test to check.
+//   WiperRun files|free PATH|<null> PASSES [STOP_AT_REPORT [STOP_AT_PERCENT]]
+// prints "report PERCENT PATH" per progress call, then "result 0x...",
+// "elapsed MS" and, after a stop, "wiper gone" or "wiper running".
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kestrune.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+int g_reports = 0;
+int g_stopAtReport = 0;   // 0: never by count
+int g_stopAtPercent = -1;  // -1: never by percent
+DWORD g_wiper = 0;         // the wiper's process id, found when stopping
+
+// The running kestrune.exe started by this process.
+DWORD FindWiper() {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    DWORD found = 0;
+    for (BOOL more = ::Process32First(snapshot, &entry); more && found == 0; more = ::Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == ::GetCurrentProcessId() && ::lstrcmpiA(entry.szExeFile, "kestrune.exe") == 0) {
+            found = entry.th32ProcessID;
+        }
+    }
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+bool Running(DWORD processId) {
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, processId);
+    if (process == nullptr) return false;
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
+unsigned char KESTRUNE_CALL Report(WipeProgress* progress) {
+    ++g_reports;
+    std::printf("report %d %s\n", progress->percent, progress->path);
+    if (progress->reserved != 0) std::printf("reserved %d\n", progress->reserved);
+    std::fflush(stdout);
+    const bool stop = (g_stopAtReport != 0 && g_reports >= g_stopAtReport) ||
+                      (g_stopAtPercent >= 0 && progress->percent >= g_stopAtPercent);
+    if (stop) g_wiper = FindWiper();
+    return stop ? 1 : 0;
+}
+
+// A free-space wipe in a test only ever runs on a small drive of its own.
+bool SmallVolume(const char* path) {
+    ULARGE_INTEGER available{};
+    ULARGE_INTEGER total{};
+    ULARGE_INTEGER free{};
+    return ::GetDiskFreeSpaceExA(path, &available, &total, &free) && total.QuadPart <= (std::uint64_t{1} << 30);
+}
+
+}  // namespace
+
+KT_SCENARIO(WiperRun) {
+    if (args.size() < 3) return 2;
+    const bool files = args[0] == "files";
+    const char* path = args[1] == "<null>" ? nullptr : args[1].c_str();
+    const int passes = std::atoi(args[2].c_str());
+    if (args.size() > 3) g_stopAtReport = std::atoi(args[3].c_str());
+    if (args.size() > 4) g_stopAtPercent = std::atoi(args[4].c_str());
+    const bool quiet = g_stopAtReport < 0;  // no callback at all
+    if (!files && path != nullptr && ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES && !SmallVolume(path)) {
+        std::printf("refused: %s is not a small test drive\n", path);
+        return 3;
+    }
+    const DWORD start = ::GetTickCount();
+    const ResultCode result =
+        files ? Kestrune(path, passes, quiet ? nullptr : &Report) : SafeFree(path, passes, quiet ? nullptr : &Report);
+    std::printf("result 0x%08X\n", result);
+    std::printf("elapsed %lu\n", static_cast<unsigned long>(::GetTickCount() - start));
+    if (g_wiper != 0) std::printf("wiper %s\n", Running(g_wiper) ? "running" : "gone");
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "wipe/wiper_driver.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/fixed_text.h"
+#include "frame/host_folder.h"
+#include "frame/trace_log.h"
+#include "frame/win_handle.h"
+#include "wipe/wipe_codes.h"
+#include "wipe/wiper_output.h"
+
+namespace kestrune::wipe {
+namespace {
+
+struct WiperCodes {
+    ResultCode noPath;
+    ResultCode badPasses;
+    ResultCode outputPipe;
+    ResultCode inputPipe;
+    ResultCode start;
+    ResultCode peek;
+    ResultCode read;
+};
+
+constexpr WiperCodes kFilesCodes{kKestruneNoPath,     kKestruneBadPasses, kKestruneOutputPipe, kKestruneInputPipe,
+                                 kKestruneStart,      kKestrunePeek,      kKestruneRead};
+constexpr WiperCodes kFreeSpaceCodes{kSafeFreeNoPath, kSafeFreeBadPasses, kSafeFreeOutputPipe, kSafeFreeInputPipe,
+                                     kSafeFreeStart,  kSafeFreePeek,      kSafeFreeRead};
+
+constexpr char kWiperName[] = "kestrune.exe";
+constexpr DWORD kChunkLimit = 8191;  // one read, with room for the terminator
+constexpr DWORD kPollMilliseconds = 100;
+
+// An anonymous pipe whose parent end is not inherited: only the wiper gets
+// its end.
+bool CreateChildPipe(UniqueKernelHandle* read, UniqueKernelHandle* write, bool childReads) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!::CreatePipe(read->put(), write->put(), &inherit, 0)) return false;
+    const HANDLE parentEnd = childReads ? write->get() : read->get();
+    return ::SetHandleInformation(parentEnd, HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+ResultCode Drive(const WiperCodes& codes, WiperJob job, const char* path, int passes,
+                 WipeProgressCallback callback) {
+    if (path == nullptr) return codes.noPath;
+    // A double quote would end the quoted argument and let the rest of the
+    // path become options of the wiper; no Windows path holds one.
+    const std::size_t length = BoundedLength(path, kMaxPathLength);
+    if (length > kMaxPathLength) return codes.noPath;
+    const std::string_view pathText(path, length);
+    if (pathText.find('"') != std::string_view::npos) return codes.noPath;
+    if (passes <= 0) return codes.badPasses;
+
+    std::unique_ptr<WipeProgress> record;
+    if (callback != nullptr) record = std::make_unique<WipeProgress>();  // zeroed
+
+    const std::string wiper = frame::HostFile(kWiperName);
+    const std::string commandLine = WiperCommandLine(job, wiper, passes, pathText);
+    if (job == WiperJob::kFreeSpace) frame::TraceLog(commandLine);
+
+    UniqueKernelHandle outputRead;
+    UniqueKernelHandle outputWrite;
+    if (!CreateChildPipe(&outputRead, &outputWrite, false)) return codes.outputPipe;
+    UniqueKernelHandle inputRead;
+    UniqueKernelHandle inputWrite;
+    if (!CreateChildPipe(&inputRead, &inputWrite, true)) return codes.inputPipe;
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = inputRead.get();
+    startup.hStdOutput = outputWrite.get();
+    startup.hStdError = outputWrite.get();
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    UniqueProcessInformation process;
+    if (!::CreateProcessA(wiper.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &startup, process.put())) {
+        return codes.start;
+    }
+
+    // The parent keeps the wiper's end of the output pipe open until the end:
+    // the peek then never fails merely because the wiper has just ended.
+    char chunk[kChunkLimit + 1];
+    for (;;) {
+        char first = 0;
+        DWORD peeked = 0;
+        DWORD available = 0;
+        if (!::PeekNamedPipe(outputRead.get(), &first, 1, &peeked, &available, nullptr)) return codes.peek;
+        if (peeked >= 1) {
+            DWORD got = 0;
+            if (!::ReadFile(outputRead.get(), chunk, kChunkLimit, &got, nullptr)) return codes.read;
+            chunk[got] = '\0';
+            BlankBackspaces(chunk, got);
+            const WiperChunk parsed = ParseWiperChunk(std::string_view(chunk));
+            if (record && parsed.progress) {
+                record->percent = parsed.percent;
+                std::memset(record->path, 0, sizeof record->path);
+                CopyText(record->path, job == WiperJob::kFiles ? parsed.path : pathText);
+                if (callback(record.get()) != 0) {
+                    ::TerminateProcess(process.process(), 0);
+                    ::WaitForSingleObject(process.process(), INFINITE);
+                    return kSuccess;
+                }
+            }
+        }
+        if (::WaitForSingleObject(process.process(), kPollMilliseconds) != WAIT_TIMEOUT) return kSuccess;
+    }
+}
+
+}  // namespace
+
+ResultCode DriveWiper(WiperJob job, const char* path, int passes, WipeProgressCallback callback) noexcept {
+    const WiperCodes& codes = job == WiperJob::kFiles ? kFilesCodes : kFreeSpaceCodes;
+    try {
+        return Drive(codes, job, path, passes, callback);
+    } catch (...) {
+        // Only the building of the command line allocates: nothing has been
+        // started yet.
+        return codes.start;
+    }
+}
+
+}  // namespace kestrune::wipe
+
+extern "C" ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback) {
+    return kestrune::wipe::DriveWiper(kestrune::wipe::WiperJob::kFiles, path, passes, callback);
+}
+
+extern "C" ResultCode KESTRUNE_CALL SafeFree(const char* path, int passes, WipeProgressCallback callback) {
+    return kestrune::wipe::DriveWiper(kestrune::wipe::WiperJob::kFreeSpace, path, passes, callback);
+}
