@@ -84,7 +84,7 @@ static int MakeScratch(void) {
     ScratchPath(path, "temp");
     if (!SetEnvironmentVariableA("TEMP", path) || !SetEnvironmentVariableA("TMP", path)) return 0;
     return WriteScratchFile("temp\\left-over.tmp", 16) && WriteScratchFile("scan\\note.txt", 8) &&
-           WriteScratchFile("wipe-in-process.bin", 100000);
+           WriteScratchFile("wipe-in-process.bin", 100000) && WriteScratchFile("wipe-external.bin", 100000);
 }
 
 /* ---- Library frame ---------------------------------------------------- */
@@ -93,13 +93,25 @@ static void CallFrame(void) { Plain("IsVistaOrLater()", IsVistaOrLater()); }
 
 /* ---- Secure deletion -------------------------------------------------- */
 
+static void ReportWipe(const char* path) {
+    printf("  %lu progress reports, the file is %s\n", g_progress,
+           GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ? "gone" : "still there");
+}
+
 static void CallSecureDeletion(void) {
     char path[MAX_PATH];
     ScratchPath(path, "wipe-in-process.bin");
     g_progress = 0;
     Code("Kestrune2(\"SCRATCH\\wipe-in-process.bin\", 1, OnProgress)", Kestrune2(path, 1, OnProgress));
-    printf("  %lu progress reports, the file is %s\n", g_progress,
-           GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ? "gone" : "still there");
+    ReportWipe(path);
+    /* The same through the wiper program kestrune.exe beside this program. */
+    ScratchPath(path, "wipe-external.bin");
+    g_progress = 0;
+    Code("Kestrune(\"SCRATCH\\wipe-external.bin\", 1, OnProgress)", Kestrune(path, 1, OnProgress));
+    ReportWipe(path);
+    /* A real run fills the free space of the whole volume: here the pass
+       count is refused before the wiper starts. */
+    Code("SafeFree(\"SCRATCH\", 0, OnProgress)", SafeFree(g_scratch, 0, OnProgress));
     /* Pass counts in options.ini beside this program. */
     Code("SetOptionWipeNum(3)", SetOptionWipeNum(3));
     Plain("GetOptionWipeNum()", GetOptionWipeNum());

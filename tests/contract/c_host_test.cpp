@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "apps/apps_codes.h"
+#include "wipe/wipe_codes.h"
 #include "browsers/browsers_codes.h"
 #include "tests/contract/contract_names.h"
 #include "tests/support/child_process.h"
@@ -242,6 +243,8 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
     const std::map<std::string, std::string> expected = {
         {"IsVistaOrLater()", "0"},
         {"Kestrune2(\"SCRATCH\\wipe-in-process.bin\", 1, OnProgress)", Hex(0)},
+        {"Kestrune(\"SCRATCH\\wipe-external.bin\", 1, OnProgress)", Hex(0)},
+        {"SafeFree(\"SCRATCH\", 0, OnProgress)", Hex(kestrune::kSafeFreeBadPasses)},
         {"SetOptionWipeNum(3)", Hex(0)},
         {"GetOptionWipeNum()", "3"},
         {"SetOptionFreeNum(2)", Hex(0)},
@@ -332,24 +335,33 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
             << "missing: " << line << "\n" << output;
     }
 
-    // WipeProgress by pointer: the path at offset 0, the percent at 260.
-    int reports = 0;
+    // WipeProgress by pointer, the path at offset 0 and the percent at 260:
+    // the reports of each wipe name its file and end at 100%.
+    const std::vector<std::string> wiped = {"SCRATCH\\wipe-in-process.bin", "SCRATCH\\wipe-external.bin"};
+    std::vector<std::string> batch;
+    std::size_t wipes = 0;
     for (const std::string& line : parsed.details) {
-        if (line.rfind("progress ", 0) != 0) continue;
-        ++reports;
-        const std::size_t percentEnd = line.find("% ");
-        ASSERT_NE(percentEnd, std::string::npos) << line;
-        const int percent = std::atoi(line.c_str() + 9);
-        EXPECT_TRUE(percent >= 0 && percent <= 100) << line;
-        EXPECT_EQ(line.substr(percentEnd + 2), "SCRATCH\\wipe-in-process.bin") << line;
+        if (line.rfind("progress ", 0) == 0) {
+            batch.push_back(line);
+            continue;
+        }
+        if (line.find(" progress reports, the file is ") == std::string::npos) continue;
+        ASSERT_LT(wipes, wiped.size()) << line;
+        SCOPED_TRACE(wiped[wipes]);
+        EXPECT_EQ(line, std::to_string(batch.size()) + " progress reports, the file is gone");
+        ASSERT_FALSE(batch.empty());
+        for (const std::string& report : batch) {
+            const std::size_t percentEnd = report.find("% ");
+            ASSERT_NE(percentEnd, std::string::npos) << report;
+            const int percent = std::atoi(report.c_str() + 9);
+            EXPECT_TRUE(percent >= 0 && percent <= 100) << report;
+            EXPECT_EQ(report.substr(percentEnd + 2), wiped[wipes]) << report;
+        }
+        EXPECT_EQ(batch.back(), "progress 100% " + wiped[wipes]);
+        batch.clear();
+        ++wipes;
     }
-    EXPECT_GT(reports, 0);
-    EXPECT_NE(std::find(parsed.details.begin(), parsed.details.end(), "progress 100% SCRATCH\\wipe-in-process.bin"),
-              parsed.details.end());
-    EXPECT_NE(std::find(parsed.details.begin(), parsed.details.end(),
-                        std::to_string(reports) + " progress reports, the file is gone"),
-              parsed.details.end())
-        << output;
+    EXPECT_EQ(wipes, wiped.size()) << output;
     char wipe[16] = {};
     char clean[16] = {};
     ::GetPrivateProfileStringA("SecureDelete", "Wipe", "", wipe, sizeof wipe, (host_ + "\\options.ini").c_str());

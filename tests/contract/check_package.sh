@@ -10,7 +10,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 required=(
-    Kestrune.dll Cloakra.dll sqlite3.dll kestrune-host.exe
+    Kestrune.dll Cloakra.dll sqlite3.dll kestrune.exe kestrune-host.exe
     Plug-Ins/brightquill-notes.ini Plug-Ins/ferncastle-sketch.ini Plug-Ins/tallowbeam-player.ini
     include/kestrune.h lib/Kestrune.def lib/libKestrune.dll.a lib/Kestrune.lib
     lib/cmake/Kestrune/KestruneConfig.cmake lib/cmake/Kestrune/KestruneConfigVersion.cmake
@@ -18,7 +18,7 @@ required=(
     docs/contract.md docs/result-codes.md examples/c_host/c_host.c examples/c_host/CMakeLists.txt
 )
 # The sibling programs; they move to the list above as they land.
-pending=(kestrune.exe Plainrun.exe Plainrun64.exe OmbrelHelp.exe Dirshow.exe)
+pending=(Plainrun.exe Plainrun64.exe OmbrelHelp.exe Dirshow.exe)
 
 top=$(basename "$zip" .zip)
 listing=$(cmake -E tar tf "$zip") || { echo "FAIL: cannot list $zip"; exit 1; }

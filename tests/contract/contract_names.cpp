@@ -7,8 +7,8 @@ const std::vector<ContractName>& ContractNames() {
         {"IsVistaOrLater", "Library frame", true},
 
         {"Kestrune2", "Secure deletion", true},
-        {"Kestrune", "Secure deletion", false},
-        {"SafeFree", "Secure deletion", false},
+        {"Kestrune", "Secure deletion", true},
+        {"SafeFree", "Secure deletion", true},
         {"SetOptionWipeNum", "Secure deletion", true},
         {"GetOptionWipeNum", "Secure deletion", true},
         {"SetOptionFreeNum", "Secure deletion", true},
