@@ -47,6 +47,11 @@ const char* const kGuardedKeys[] = {
     "Software\\Kestrune Samples",
 };
 
+// Single values below HKCU that a call may write.
+const std::pair<const char*, const char*> kGuardedValues[] = {
+    {kRunKey, "QF Schedule"},
+};
+
 // The shell folders the cleaners find, each pointed at a scratch folder.
 const std::pair<const char*, const char*> kRedirected[] = {
     {"Desktop", "Desktop"},     {"Personal", "Documents"}, {"AppData", "Roaming"},    {"Local AppData", "Local"},
@@ -151,7 +156,9 @@ protected:
         ASSERT_FALSE(originalRecent_.empty());
         ASSERT_FALSE(originalCache_.empty());
         for (const char* key : kGuardedKeys) guards_.push_back(std::make_unique<kt::RegistryTreeGuard>(kUser, key));
-        startup_ = std::make_unique<kt::RegistryValueGuard>(kUser, kRunKey, "QF Schedule");
+        for (const auto& [key, value] : kGuardedValues) {
+            values_.push_back(std::make_unique<kt::RegistryValueGuard>(kUser, key, value));
+        }
         for (const auto& [value, folder] : kRedirected) {
             ASSERT_TRUE(kt::MakeFolders(root_ / ("profile\\" + std::string(folder))));
             redirects_.push_back(std::make_unique<kt::ShellFolderRedirect>(value, root_ / ("profile\\" + std::string(folder))));
@@ -163,7 +170,7 @@ protected:
 
     // What a host ships beside its program: the top level of the release
     // tree and its Plug-Ins folder (not the developer files below lib,
-    // include, doc and examples).
+    // include, docs and examples).
     bool CopyPackageRuntime() {
         const std::string dist = kt::ProgramFolder() + "..\\dist\\";
         bool ok = kt::MakeFolders(host_ + "\\Plug-Ins");
@@ -183,7 +190,7 @@ protected:
     std::string originalRecent_;
     std::string originalCache_;
     std::vector<std::unique_ptr<kt::RegistryTreeGuard>> guards_;
-    std::unique_ptr<kt::RegistryValueGuard> startup_;
+    std::vector<std::unique_ptr<kt::RegistryValueGuard>> values_;
     std::vector<std::unique_ptr<kt::ShellFolderRedirect>> redirects_;
 };
 
