@@ -275,6 +275,54 @@ KESTRUNE_API ResultCode KESTRUNE_CALL EraseAppInfo(const char* name);
 
 /* ---- Private disk ----------------------------------------------------- */
 
+/* Five private folders in the user's documents folder, index 0 to 4:
+   PVF_MyDocument, PVF_MyPhote, PVF_MyAudio, PVF_MyVideo, PVF_MyGame. Each is
+   hidden while not in use and can be mapped to a drive letter with subst.
+   Records are kept in mount.ini and options in options.ini beside the host
+   program; Plainrun.exe, Plainrun64.exe, OmbrelHelp.exe and Dirshow.exe must
+   stand there too. */
+
+/* The drive letter wanted for a folder ("PrivateDisk" in options.ini): one
+   byte is written to *letter, no terminator; a space when none is set. */
+KESTRUNE_API ResultCode KESTRUNE_CALL GetOptionPrivateDrive(int index, char* letter);
+/* The same for the letter chosen at installation ("PrivateDisk_Default"). */
+KESTRUNE_API ResultCode KESTRUNE_CALL GetOptionPrivateDriveDefault(int index, char* letter);
+/* Stores text as the wanted letter, whole; NULL removes the entry. */
+KESTRUNE_API ResultCode KESTRUNE_CALL SetOptionPrivateDrive(int index, const char* text);
+
+/* The upper-case letters of the drives in use (out: KESTRUNE_DRIVES_SIZE
+   bytes). Blocks while the drive helper runs. */
+KESTRUNE_API ResultCode KESTRUNE_CALL GetUsingDrive(char* out);
+/* The letters A to Z not in use (out: KESTRUNE_DRIVES_SIZE bytes). Always 0;
+   all 26 letters when the letters in use cannot be learnt. */
+KESTRUNE_API ResultCode KESTRUNE_CALL GetUnUseDrive(char* out);
+
+/* Maps a folder to the first free letter from C: up (or maps it again under
+   its recorded letter). Blocks while cmd.exe and subst run. */
+KESTRUNE_API ResultCode KESTRUNE_CALL MountDisk(int index);
+/* Maps a folder to the given letter (only the low byte counts; A-Z or a-z,
+   not checked for being free); a space does what MountDisk does. */
+KESTRUNE_API ResultCode KESTRUNE_CALL MountDisk2(int index, int letter);
+/* Removes a folder's mapping and hides the folder again. */
+KESTRUNE_API ResultCode KESTRUNE_CALL UnMountDisk(int index);
+
+/* The letter a folder is mapped to: one byte to *letter, no terminator. */
+KESTRUNE_API ResultCode KESTRUNE_CALL GetMountDiskLetter(int index, char* letter);
+/* A folder's path (out: KESTRUNE_PATH_SIZE bytes, cleared first). */
+KESTRUNE_API ResultCode KESTRUNE_CALL GetMountDiskPath(int index, char* out);
+/* Opens a folder, drive or file for the user, without elevation. */
+KESTRUNE_API ResultCode KESTRUNE_CALL ShellExecuteNonElevated(const char* target);
+/* Nonzero: at the next CheckUnmountDisk, reset every record that still
+   shows a drive. */
+KESTRUNE_API ResultCode KESTRUNE_CALL SetUnmountDiskFlag(int flag);
+/* Does the reset when the flag is set, then clears the flag. */
+KESTRUNE_API ResultCode KESTRUNE_CALL CheckUnmountDisk(void);
+
+/* Sets the private disk up from the current directory: the five folders,
+   the log-on entry of OmbrelHelp.exe, browser extensions enabled, and a
+   letter for every folder in options.ini. */
+KESTRUNE_API ResultCode KESTRUNE_CALL InstallMountDisk(void);
+
 /* ---- Account and start-up settings ------------------------------------ */
 
 /* The account values live in the current user's registry, protected for that

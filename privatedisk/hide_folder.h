@@ -7,4 +7,8 @@ namespace kestrune::privatedisk {
 // Cloakra_HideIt(folder, null, null, hide): nonzero on success.
 int HideFolder(const char* folder, int hide) noexcept;
 
+// Cloakra_HideIt(folder, "", "", hide) with both texts in buffers of 1024
+// bytes of their own, as a mapping with a letter of the host's passes them.
+int HideFolderWithTexts(const char* folder, int hide) noexcept;
+
 }  // namespace kestrune::privatedisk

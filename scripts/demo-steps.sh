@@ -167,3 +167,21 @@ echo "sample Chrome cache: $(find "$chrome_cache" -type f | wc -l) files"
 host clean chrome TempDir
 echo "left in the Chrome cache: $(find "$chrome_cache" -type f | wc -l) files"
 host clean firefox BrownHistory
+# Private disk: the product installed in a folder of its own (the records
+# and options are written beside it), the documents folder the prefix's.
+product="$WINEPREFIX/drive_c/Quenfold"
+mkdir -p "$product"
+cp "$dist"/*.exe "$dist"/*.dll "$product"/
+disk() {
+    echo
+    echo "> kestrune-host disk $*"
+    (cd "$product" && wine ./kestrune-host.exe disk "$@")
+}
+disk install
+disk free-letters
+disk mount 0
+disk mount 1 K
+disk status
+disk unmount 0
+disk unmount 1
+disk status

@@ -1,0 +1,114 @@
+#include "privatedisk/drive_query.h"
+
+#include <windows.h>
+
+#include "frame/fixed_text.h"
+#include "frame/host_folder.h"
+#include "frame/path_text.h"
+#include "kestrune.h"
+#include "privatedisk/disk_files.h"
+#include "privatedisk/drive_text.h"
+#include "privatedisk/launch.h"
+#include "privatedisk/launcher_text.h"
+#include "privatedisk/mount_text.h"
+#include "privatedisk/privatedisk_codes.h"
+
+namespace kestrune::privatedisk {
+namespace {
+
+constexpr DWORD kAnswerPauseMs = 500;
+constexpr int kAnswerReads = 10;
+
+std::string SiblingFolder(const char* folder) {
+    if (folder == nullptr || *folder == '\0') return frame::HostProgramFolder();
+    std::string named(folder);
+    if (named.back() != '\\') named += '\\';
+    return named;
+}
+
+struct QueryCodes {
+    ResultCode notStarted;
+    ResultCode noAnswer;
+};
+
+ResultCode UsedLetters(char* out, const std::string& folder, const QueryCodes& codes) {
+    std::string letters;
+    if (frame::IsNt6OrLater()) {
+        switch (QueryUsedDrives(folder, &letters)) {
+            case DriveQuery::kNotStarted: return codes.notStarted;
+            case DriveQuery::kNoAnswer: return codes.noAnswer;
+            case DriveQuery::kAnswered: break;
+        }
+    } else {
+        letters = LettersOfRoots(ListSystemDrives());
+    }
+    CopyText(out, kLettersBufferSize, letters);
+    return kSuccess;
+}
+
+}  // namespace
+
+std::string EnumDrivesFile() { return JoinPath(TemporaryFolder(), kEnumDrivesFileName); }
+
+DriveQuery QueryUsedDrives(const std::string& folder, std::string* letters) {
+    const std::string file = EnumDrivesFile();
+    // An answer left from an earlier query must not count for this one.
+    (void)WriteProfileText(file, kEnumDrivesSection, kEnumDrivesKey, "none");
+    const std::string parameter = LauncherParameter(folder + kDriveHelperName, kEnumDrivesArgument);
+    if (!LaunchNonElevated(folder, parameter)) return DriveQuery::kNotStarted;
+    ::Sleep(kAnswerPauseMs);
+    for (int attempt = 0; attempt < kAnswerReads; ++attempt) {
+        const std::string value = ReadProfileText(file, kEnumDrivesSection, kEnumDrivesKey, "", kLettersBufferSize);
+        if (IsDriveAnswer(value)) {
+            *letters = value;
+            return DriveQuery::kAnswered;
+        }
+    }
+    return DriveQuery::kNoAnswer;
+}
+
+std::vector<std::string> ListSystemDrives() {
+    // Room for all 26 roots ("X:\" and a NUL each) and the closing NUL.
+    char buffer[26 * 4 + 1 + 23] = {};
+    const DWORD n = ::GetLogicalDriveStringsA(sizeof buffer, buffer);
+    if (n == 0 || n >= sizeof buffer) return {};
+    return SplitDriveStrings(std::string_view(buffer, n));
+}
+
+ResultCode GetUsingDriveIn(char* out, const char* folder) {
+    return UsedLetters(out, SiblingFolder(folder), {kGetUsingDriveInNotStarted, kGetUsingDriveInNoAnswer});
+}
+
+ResultCode GetUnUseDriveIn(char* out, const char* folder) {
+    char used[kLettersBufferSize] = {};
+    (void)GetUsingDriveIn(used, folder);
+    CopyText(out, kLettersBufferSize, FreeLetters(used));
+    return kSuccess;
+}
+
+}  // namespace kestrune::privatedisk
+
+extern "C" ResultCode KESTRUNE_CALL GetUsingDrive(char* out) {
+    using namespace kestrune::privatedisk;
+    if (out == nullptr) return kestrune::kGetUsingDriveNoBuffer;
+    try {
+        return UsedLetters(out, kestrune::frame::HostProgramFolder(),
+                           {kestrune::kGetUsingDriveNotStarted, kestrune::kGetUsingDriveNoAnswer});
+    } catch (...) {
+        return kestrune::kGetUsingDriveNotStarted;
+    }
+}
+
+extern "C" ResultCode KESTRUNE_CALL GetUnUseDrive(char* out) {
+    using namespace kestrune::privatedisk;
+    // Its result is always 0: without a buffer there is nothing to fill.
+    if (out == nullptr) return kestrune::kSuccess;
+    try {
+        char used[kLettersBufferSize] = {};
+        (void)GetUsingDrive(used);
+        kestrune::CopyText(out, kLettersBufferSize, FreeLetters(used));
+    } catch (...) {
+        kestrune::CopyText(out, kLettersBufferSize, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    }
+    return kestrune::kSuccess;
+}

@@ -1,0 +1,31 @@
+// The drive letters in use: asked of the drive helper on NT 6 and later (it
+// runs without elevation, where the user's drive mappings are), taken from
+// the platform's list on older systems.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/result_code.h"
+
+namespace kestrune::privatedisk {
+
+enum class DriveQuery { kAnswered, kNotStarted, kNoAnswer };
+
+// Full name of "EnumDrives.ini" in the temporary folder.
+std::string EnumDrivesFile();
+
+// Asks "OmbrelHelp.exe" of the folder (ending in a backslash) through the
+// launcher of the same folder. letters: UsedLetters when answered.
+DriveQuery QueryUsedDrives(const std::string& folder, std::string* letters);
+
+// The drive roots the platform reports to this process.
+std::vector<std::string> ListSystemDrives();
+
+// out: at least 27 bytes. folder: where the sibling programs are looked
+// for; null or empty for the host program's folder.
+ResultCode GetUsingDriveIn(char* out, const char* folder);
+// Always 0; out gets the free letters (all 26 when the query failed).
+ResultCode GetUnUseDriveIn(char* out, const char* folder);
+
+}  // namespace kestrune::privatedisk

@@ -1,0 +1,102 @@
+#include "privatedisk/mount_config.h"
+
+#include <windows.h>
+
+#include "frame/path_text.h"
+#include "frame/trace_log.h"
+#include "kestrune.h"
+#include "privatedisk/disk_files.h"
+#include "privatedisk/hide_folder.h"
+#include "privatedisk/private_folders.h"
+#include "privatedisk/privatedisk_codes.h"
+
+namespace kestrune::privatedisk {
+namespace {
+
+constexpr char kWriteFailed[] = "CreateMountPath WritePrivateProfileString failed!";
+
+ResultCode ReadOption(int index, char* letter, const char* section, ResultCode refused) {
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr || letter == nullptr) return refused;
+    const std::string value = ReadProfileText(HostOptionsFile(), section, folder->key, "");
+    // Only the first character counts; nothing there reads as a space, the
+    // request to choose a free letter.
+    *letter = value.empty() ? ' ' : value.front();
+    return kSuccess;
+}
+
+}  // namespace
+
+ResultCode CreateMountPath(int index) {
+    // The documents folder is asked for before the index is looked at.
+    const std::optional<std::string> documents = DocumentsFolder();
+    if (!documents) return kCreateMountPathNoDocuments;
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr) return kCreateMountPathBadIndex;
+    const std::string path = JoinPath(*documents, folder->key);
+    if (!FitsPathBuffer(path.size())) return kCreateMountPathNoDocuments;
+
+    (void)::CreateDirectoryA(path.c_str(), nullptr);  // an existing folder is fine
+    (void)HideFolder(path.c_str(), 0);
+    if (HideFolder(path.c_str(), 1) == 0) {
+        frame::TraceLog("CreateMountPath Tessark_HideIt failed!");
+        frame::TraceLog(path);
+    }
+
+    // Without a current directory the record would land in the Windows
+    // folder: it counts as a failed write.
+    const std::string directory = CurrentDirectory();
+    const std::string file = JoinPath(directory, kMountFileName);
+    if (directory.empty() || !WriteProfileText(file, folder->key, kPathKey, path.c_str())) {
+        frame::TraceLog(kWriteFailed);
+        return kCreateMountPathPathNotWritten;
+    }
+    if (!WriteProfileText(file, folder->key, kDriverKey, kNotMapped)) {
+        frame::TraceLog(kWriteFailed);
+        return kCreateMountPathDriverNotWritten;
+    }
+    return kSuccess;
+}
+
+ResultCode InitOptionPrivateDrive(int index, const char* text, const std::string& file) {
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr) return kInitOptionPrivateDriveBadIndex;
+    (void)WriteProfileText(file, kOptionSection, folder->key, text);
+    if (!WriteProfileText(file, kDefaultOptionSection, folder->key, text)) return kInitOptionPrivateDriveNotWritten;
+    return kSuccess;
+}
+
+}  // namespace kestrune::privatedisk
+
+extern "C" ResultCode KESTRUNE_CALL GetOptionPrivateDrive(int index, char* letter) {
+    try {
+        return kestrune::privatedisk::ReadOption(index, letter, kestrune::privatedisk::kOptionSection,
+                                                 kestrune::kGetOptionPrivateDriveBadIndex);
+    } catch (...) {
+        return kestrune::kGetOptionPrivateDriveBadIndex;
+    }
+}
+
+extern "C" ResultCode KESTRUNE_CALL GetOptionPrivateDriveDefault(int index, char* letter) {
+    try {
+        return kestrune::privatedisk::ReadOption(index, letter, kestrune::privatedisk::kDefaultOptionSection,
+                                                 kestrune::kGetOptionPrivateDriveDefaultBadIndex);
+    } catch (...) {
+        return kestrune::kGetOptionPrivateDriveDefaultBadIndex;
+    }
+}
+
+extern "C" ResultCode KESTRUNE_CALL SetOptionPrivateDrive(int index, const char* text) {
+    using namespace kestrune::privatedisk;
+    try {
+        const PrivateFolder* folder = FindPrivateFolder(index);
+        if (folder == nullptr) return kestrune::kSetOptionPrivateDriveBadIndex;
+        // Written whole; an absent text removes the entry (it then reads as a space).
+        if (!WriteProfileText(HostOptionsFile(), kOptionSection, folder->key, text)) {
+            return kestrune::kSetOptionPrivateDriveNotWritten;
+        }
+        return kestrune::kSuccess;
+    } catch (...) {
+        return kestrune::kSetOptionPrivateDriveNotWritten;
+    }
+}

@@ -1,0 +1,19 @@
+// Setting up one private folder and the per-folder drive-letter options.
+#pragma once
+
+#include <string>
+
+#include "frame/result_code.h"
+
+namespace kestrune::privatedisk {
+
+// Creates the folder in the documents folder, hides it and writes its
+// record ("path", "driver" = "none") into "mount.ini" of the current
+// directory. An existing folder is kept as it is; its record is reset.
+ResultCode CreateMountPath(int index);
+
+// Writes the letter text into "PrivateDisk" and "PrivateDisk_Default" of
+// the options file (full path).
+ResultCode InitOptionPrivateDrive(int index, const char* text, const std::string& file);
+
+}  // namespace kestrune::privatedisk

@@ -1,0 +1,214 @@
+// Mapping a private folder to a drive letter with "subst" and removing the
+// mapping again. On NT 6 and later a first mapping and every unmapping go
+// through the non-elevated launcher, so that the drive exists for the user's
+// own (not elevated) programs; a mapping made again for a recorded letter
+// starts cmd.exe directly.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/host_folder.h"
+#include "frame/registry_ops.h"
+#include "kestrune.h"
+#include "privatedisk/disk_files.h"
+#include "privatedisk/drive_query.h"
+#include "privatedisk/drive_text.h"
+#include "privatedisk/hide_folder.h"
+#include "privatedisk/launch.h"
+#include "privatedisk/mount_config.h"
+#include "privatedisk/mount_text.h"
+#include "privatedisk/private_folders.h"
+#include "privatedisk/privatedisk_codes.h"
+
+namespace kestrune::privatedisk {
+namespace {
+
+std::string ReadRecord(const PrivateFolder& folder, const char* key, const char* defaultText) {
+    return ReadProfileText(HostMountFile(), folder.key, key, defaultText);
+}
+
+// The drive letter a record names, or 0 while the folder is not mapped. A
+// value that does not start with a letter names no drive either.
+char MappedLetter(const std::string& driver) {
+    return IsNotMappedValue(driver) ? 0 : RecordedDriveLetter(driver);
+}
+
+// The recorded path, when cmd.exe can take it as one quoted argument.
+std::string CommandPath(const PrivateFolder& folder) {
+    std::string path = ReadRecord(folder, kPathKey, "");
+    if (!IsCommandSafePath(path)) path.clear();
+    return path;
+}
+
+// After a first mapping: the record, the volume label and Explorer's label
+// of the new drive. None of them changes the result.
+void RecordFirstMapping(const PrivateFolder& folder, char letter, const std::string& path) {
+    (void)WriteProfileText(HostMountFile(), folder.key, kDriverKey, DriveText(letter).c_str());
+    // The drive would otherwise show the label of the volume that holds the
+    // folder. An empty label, not a null one: the same on Windows, and Wine
+    // crashes on null.
+    (void)::SetVolumeLabelA(path.substr(0, 3).c_str(), "");
+    const std::string labelKey = DriveLabelKey(letter);
+    (void)frame::CreateRegKey(labelKey.c_str(), HKEY_LOCAL_MACHINE);
+    (void)frame::WriteRegString(labelKey.c_str(), "", folder.displayName, HKEY_LOCAL_MACHINE);
+}
+
+struct AgainCodes {
+    ResultCode noPath;
+    ResultCode revealFailed;
+    ResultCode recreated;  // 0: the folder is not checked
+    ResultCode notStarted;
+};
+
+// A missing folder (or a file in its place) is created again; mapping it
+// waits for the next call.
+bool RecreatedFolder(const std::string& path) {
+    (void)::DeleteFileA(path.c_str());
+    if (IsExistingFolder(path)) return false;
+    (void)::CreateDirectoryA(path.c_str(), nullptr);
+    return true;
+}
+
+// The record names a drive: map it again under that letter unless the drive
+// is there, always with cmd.exe started directly.
+ResultCode MapAgain(const PrivateFolder& folder, char letter, const AgainCodes& codes) {
+    if (IsDriveInList(RootText(letter), ListSystemDrives())) return kSuccess;
+    const std::string path = CommandPath(folder);
+    if (path.empty()) return codes.noPath;
+    if (HideFolder(path.c_str(), 0) == 0) return codes.revealFailed;
+    if (codes.recreated != kSuccess && RecreatedFolder(path)) return codes.recreated;
+    if (!RunCommandDirect(MapArguments(DriveText(letter), path))) return codes.notStarted;
+    return kSuccess;
+}
+
+ResultCode FirstMapping(const PrivateFolder& folder) {
+    const bool nt6 = frame::IsNt6OrLater() != 0;
+    std::vector<std::string> used;
+    if (nt6) {
+        std::string letters;
+        switch (QueryUsedDrives(frame::HostProgramFolder(), &letters)) {
+            case DriveQuery::kNotStarted: return kMountDiskQueryNotStarted;
+            case DriveQuery::kNoAnswer: return kMountDiskQueryNoAnswer;
+            case DriveQuery::kAnswered: break;
+        }
+        used = RootsOfLetters(letters);
+    } else {
+        used = ListSystemDrives();
+    }
+    const char letter = FirstFreeDrive(used);
+    if (letter == 0) return kMountDiskNoFreeDrive;
+    const std::string path = CommandPath(folder);
+    if (path.empty()) return kMountDiskNoPath;
+    if (HideFolder(path.c_str(), 0) == 0) return kMountDiskRevealFailed;
+    const std::string arguments = MapArguments(DriveText(letter), path);
+    if (nt6) {
+        if (!RunCommandThroughLauncher(arguments)) return kMountDiskLauncherNotStarted;
+    } else if (!RunCommandDirect(arguments)) {
+        return kMountDiskCommandNotStarted;
+    }
+    RecordFirstMapping(folder, letter, path);
+    return kSuccess;
+}
+
+ResultCode MountDiskAt(int index) {
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr) return kMountDiskBadIndex;
+    std::string driver = ReadRecord(*folder, kDriverKey, "");
+    if (driver.empty()) {
+        (void)CreateMountPath(index);  // writes the record of the current directory
+        driver = ReadRecord(*folder, kDriverKey, "");
+        if (driver.empty()) return kMountDiskNoRecord;
+    }
+    const char recorded = MappedLetter(driver);
+    if (recorded == 0) return FirstMapping(*folder);
+    return MapAgain(*folder, recorded,
+                    {kMountDiskAgainNoPath, kMountDiskAgainRevealFailed, kSuccess, kMountDiskAgainCommandNotStarted});
+}
+
+ResultCode MountDiskOn(int index, char letter) {
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr) return kMountDisk2BadIndex;
+    // The letter goes onto a command line: nothing else may stand there.
+    if (!IsAsciiLetter(letter)) return kMountDisk2BadLetter;
+    std::string driver = ReadRecord(*folder, kDriverKey, kNotMapped);
+    if (driver.empty()) {
+        (void)CreateMountPath(index);
+        driver = ReadRecord(*folder, kDriverKey, kNotMapped);
+        if (driver.empty()) return kMountDisk2NoRecord;
+    }
+    const char recorded = MappedLetter(driver);
+    if (recorded != 0) {
+        // The host's letter is not used for a drive already recorded.
+        return MapAgain(*folder, recorded,
+                        {kMountDisk2AgainNoPath, kMountDisk2AgainRevealFailed, kMountDisk2AgainFolderRecreated,
+                         kMountDisk2AgainCommandNotStarted});
+    }
+
+    const std::string path = CommandPath(*folder);
+    if (path.empty()) return kMountDisk2NoPath;
+    if (HideFolderWithTexts(path.c_str(), 0) == 0) return kMountDisk2RevealFailed;
+    if (RecreatedFolder(path)) return kMountDisk2FolderRecreated;
+    const std::string arguments = MapArguments(DriveText(letter), path);
+    if (frame::IsNt6OrLater()) {
+        if (!RunCommandThroughLauncher(arguments)) return kMountDisk2LauncherNotStarted;
+    } else if (!RunCommandDirect(arguments)) {
+        return kMountDisk2CommandNotStarted;
+    }
+    RecordFirstMapping(*folder, letter, path);
+    return kSuccess;
+}
+
+ResultCode UnMountDiskAt(int index) {
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr) return kUnMountDiskBadIndex;
+    const std::string driver = ReadRecord(*folder, kDriverKey, "");
+    if (driver.empty()) return kUnMountDiskNoRecord;
+    const char letter = MappedLetter(driver);
+    if (letter == 0) return kSuccess;  // nothing is mapped
+
+    const bool nt6 = frame::IsNt6OrLater() != 0;
+    const std::string arguments = UnmapArguments(DriveText(letter));
+    if (nt6) {
+        if (!RunCommandThroughLauncher(arguments)) return kUnMountDiskLauncherNotStarted;
+    } else if (!RunCommandDirect(arguments)) {
+        return kUnMountDiskCommandNotStarted;
+    }
+    // The mapping is gone from here on; a missing path leaves the letter
+    // recorded.
+    const std::string path = ReadRecord(*folder, kPathKey, "");
+    if (path.empty()) return nt6 ? kUnMountDiskNoPathAfterLauncher : kUnMountDiskNoPathAfterCommand;
+    (void)HideFolder(path.c_str(), 1);
+    (void)WriteProfileText(HostMountFile(), folder->key, kDriverKey, kNotMapped);
+    return kSuccess;
+}
+
+}  // namespace
+}  // namespace kestrune::privatedisk
+
+extern "C" ResultCode KESTRUNE_CALL MountDisk(int index) {
+    try {
+        return kestrune::privatedisk::MountDiskAt(index);
+    } catch (...) {
+        return kestrune::kMountDiskNoRecord;
+    }
+}
+
+extern "C" ResultCode KESTRUNE_CALL MountDisk2(int index, int letter) {
+    // Only the low byte of the argument is the letter.
+    const char drive = static_cast<char>(letter & 0xFF);
+    if (drive == ' ') return MountDisk(index);
+    try {
+        return kestrune::privatedisk::MountDiskOn(index, drive);
+    } catch (...) {
+        return kestrune::kMountDisk2NoRecord;
+    }
+}
+
+extern "C" ResultCode KESTRUNE_CALL UnMountDisk(int index) {
+    try {
+        return kestrune::privatedisk::UnMountDiskAt(index);
+    } catch (...) {
+        return kestrune::kUnMountDiskNoRecord;
+    }
+}

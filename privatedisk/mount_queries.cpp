@@ -1,0 +1,154 @@
+// The host's questions about the private folders, opening a folder for the
+// user without elevation, and the start flag that resets records left from
+// an earlier session.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstring>
+#include <string>
+
+#include "frame/fixed_text.h"
+#include "frame/host_folder.h"
+#include "frame/path_text.h"
+#include "kestrune.h"
+#include "privatedisk/disk_files.h"
+#include "privatedisk/drive_text.h"
+#include "privatedisk/hide_folder.h"
+#include "privatedisk/launch.h"
+#include "privatedisk/launcher_text.h"
+#include "privatedisk/mount_text.h"
+#include "privatedisk/private_folders.h"
+#include "privatedisk/privatedisk_codes.h"
+
+namespace kestrune::privatedisk {
+namespace {
+
+constexpr char kProductFolder[] = "Quenfold";
+constexpr char kConfigFileName[] = "config.ini";
+constexpr char kFlagSection[] = "Flag";
+constexpr char kStartKey[] = "start";
+
+std::string ReadRecord(const PrivateFolder& folder, const char* key) {
+    return ReadProfileText(HostMountFile(), folder.key, key, "");
+}
+
+// Brings a mapped folder's record and hiding back to the stored state; the
+// drive mapping itself is left alone.
+ResultCode ResetMountRecord(int index) {
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr) return kResetMountRecordBadIndex;
+    const std::string driver = ReadRecord(*folder, kDriverKey);
+    if (driver.empty()) return kResetMountRecordNoRecord;
+    if (IsNotMappedValue(driver)) return kSuccess;
+    const std::string path = ReadRecord(*folder, kPathKey);
+    if (path.empty()) return kResetMountRecordNoPath;
+    (void)HideFolder(path.c_str(), 1);
+    (void)WriteProfileText(HostMountFile(), folder->key, kDriverKey, kNotMapped);
+    return kSuccess;
+}
+
+// The product's folder of the roaming application data; created when asked.
+std::optional<std::string> ProductFolder(bool create) {
+    const std::optional<std::string> appData = RoamingAppDataFolder();
+    if (!appData) return std::nullopt;
+    std::string folder = JoinPath(*appData, kProductFolder);
+    if (!FitsPathBuffer(folder.size() + 1 + sizeof kConfigFileName - 1)) return std::nullopt;
+    if (create) (void)::CreateDirectoryA(folder.c_str(), nullptr);  // an existing folder is fine
+    return folder;
+}
+
+ResultCode SetStartFlag(int flag) {
+    const std::optional<std::string> folder = ProductFolder(true);
+    if (!folder) return kSetUnmountDiskFlagNoAppData;
+    if (!WriteProfileText(JoinPath(*folder, kConfigFileName), kFlagSection, kStartKey, flag != 0 ? "1" : "0")) {
+        return kSetUnmountDiskFlagNotWritten;
+    }
+    return kSuccess;
+}
+
+ResultCode CheckStartFlag() {
+    const std::optional<std::string> folder = ProductFolder(false);
+    if (!folder) return kCheckUnmountDiskNoAppData;
+    const std::string value = ReadProfileText(JoinPath(*folder, kConfigFileName), kFlagSection, kStartKey, "");
+    if (value.empty()) return kCheckUnmountDiskNoFlag;
+    if (value == "1") {
+        for (int index = 0; index < kPrivateFolderCount; ++index) (void)ResetMountRecord(index);
+        (void)SetStartFlag(0);
+    }
+    return kSuccess;
+}
+
+ResultCode OpenNonElevated(const char* target) {
+    const std::size_t length = BoundedLength(target, kMaxPathLength);
+    if (length == 0 || length > kMaxPathLength) return kShellExecuteNonElevatedNoTarget;
+    if (frame::IsNt6OrLater()) {
+        const std::string folder = frame::HostProgramFolder();
+        // The opener takes its whole command-line tail as the one path, so
+        // nothing in the target can become a further argument.
+        if (!LaunchNonElevated(folder, LauncherParameter(folder + kFolderOpenerName, target))) {
+            return kShellExecuteNonElevatedNotStarted;
+        }
+        return kSuccess;
+    }
+    (void)::ShellExecuteA(nullptr, "Open", target, nullptr, nullptr, SW_SHOW);
+    return kSuccess;
+}
+
+}  // namespace
+}  // namespace kestrune::privatedisk
+
+extern "C" ResultCode KESTRUNE_CALL GetMountDiskLetter(int index, char* letter) {
+    using namespace kestrune::privatedisk;
+    try {
+        const PrivateFolder* folder = FindPrivateFolder(index);
+        if (folder == nullptr || letter == nullptr) return kestrune::kGetMountDiskLetterBadIndex;
+        const std::string driver = ReadRecord(*folder, kDriverKey);
+        if (driver.empty()) return kestrune::kGetMountDiskLetterNoRecord;
+        if (IsNotMappedValue(driver)) return kestrune::kGetMountDiskLetterNotMapped;
+        *letter = driver.front();
+        return kestrune::kSuccess;
+    } catch (...) {
+        return kestrune::kGetMountDiskLetterNoRecord;
+    }
+}
+
+extern "C" ResultCode KESTRUNE_CALL GetMountDiskPath(int index, char* out) {
+    using namespace kestrune::privatedisk;
+    if (out == nullptr) return kestrune::kGetMountDiskPathNoBuffer;
+    std::memset(out, 0, kestrune::kPathBufferSize);
+    try {
+        const PrivateFolder* folder = FindPrivateFolder(index);
+        if (folder == nullptr) return kestrune::kGetMountDiskPathBadIndex;
+        const std::string path = ReadRecord(*folder, kPathKey);
+        if (path.empty()) return kestrune::kGetMountDiskPathNoPath;
+        kestrune::CopyText(out, kestrune::kPathBufferSize, path);
+        return kestrune::kSuccess;
+    } catch (...) {
+        std::memset(out, 0, kestrune::kPathBufferSize);
+        return kestrune::kGetMountDiskPathNoPath;
+    }
+}
+
+extern "C" ResultCode KESTRUNE_CALL ShellExecuteNonElevated(const char* target) {
+    try {
+        return kestrune::privatedisk::OpenNonElevated(target);
+    } catch (...) {
+        return kestrune::kShellExecuteNonElevatedNotStarted;
+    }
+}
+
+extern "C" ResultCode KESTRUNE_CALL SetUnmountDiskFlag(int flag) {
+    try {
+        return kestrune::privatedisk::SetStartFlag(flag);
+    } catch (...) {
+        return kestrune::kSetUnmountDiskFlagNotWritten;
+    }
+}
+
+extern "C" ResultCode KESTRUNE_CALL CheckUnmountDisk(void) {
+    try {
+        return kestrune::privatedisk::CheckStartFlag();
+    } catch (...) {
+        return kestrune::kCheckUnmountDiskNoFlag;
+    }
+}

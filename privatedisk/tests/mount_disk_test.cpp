@@ -1,0 +1,393 @@
+// Mapping a private folder to a drive with subst and removing the mapping,
+// through the real launcher, drive helper and cmd.exe (with the stand-in
+// subst.exe of the prefix), on the Windows 7 route and the Windows XP route.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "privatedisk/tests/disk_sandbox.h"
+#include "tests/support/files.h"
+
+namespace kt::disk {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// What the stand-in subst records for a mapping of the folder.
+std::string Mapped(char letter, const std::string& folder) { return std::string(1, letter) + ": \"" + folder + "\""; }
+std::string Unmapped(char letter) { return std::string(1, letter) + ": /d"; }
+
+const DiskOptions kWindows7{};
+const DiskOptions kWindowsXp{.hostName = "kt_xp_host.exe", .version = "winxp", .launchers = false, .helper = false};
+
+void ExpectMapped(const DiskSandbox& sandbox, int index, char letter, const char* label) {
+    const std::string folder = sandbox.PrivatePath(index);
+    EXPECT_EQ(sandbox.Record(index, "path"), folder);
+    EXPECT_EQ(sandbox.Record(index, "driver"), std::string(1, letter) + ":");
+    EXPECT_TRUE(FolderExists(folder));
+    EXPECT_FALSE(IsHidden(folder));
+    EXPECT_EQ(sandbox.SubstCalls(), Lines{Mapped(letter, folder)});
+    // Wine's own Z: cannot be mapped; what subst reports is not looked at.
+    if (letter != 'Z') {
+        EXPECT_EQ(MappingOf(letter), "\\??\\" + folder);
+    }
+    EXPECT_EQ(DriveLabel(letter).value_or("<no key>"), label);
+}
+
+TEST(MountDisk, FromNothingToTheFirstFreeLetter) {
+    struct Case {
+        const char* name;
+        DiskOptions options;
+    };
+    const Case cases[] = {{"Windows 7", kWindows7}, {"Windows XP", kWindowsXp}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskSandbox sandbox(c.options);
+        const Call call = sandbox.Run({"MountDisk", "0"});
+        ASSERT_EQ(call.code, 0u) << call.output;
+        // Wine has C: and Z:; the documents folder is the sandbox's.
+        ExpectMapped(sandbox, 0, 'D', "My Documents");
+    }
+}
+
+TEST(MountDisk, LetterChosenFromTheDriveHelpersAnswer) {
+    struct Case {
+        const char* answer;
+        char letter;  // 0: none free
+    };
+    const Case cases[] = {
+        {"CDEFGH", 'I'},
+        {"cd", 'E'},  // compared ignoring case
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY", 'Z'},
+        {"CDEFGHIJKLMNOPQRSTUVWXYZ", 0},  // a free A: or B: does not help
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        for (const std::vector<std::string>& call : {std::vector<std::string>{"MountDisk", "4"},
+                                                     std::vector<std::string>{"MountDisk2", "4", "32"}}) {
+            SCOPED_TRACE(call[0]);
+            DiskSandbox sandbox({.answer = c.answer});
+            const Call result = sandbox.Run(call);
+            if (c.letter == 0) {
+                EXPECT_EQ(result.code, 0x0622A001u) << result.output;
+                EXPECT_EQ(sandbox.Record(4, "driver"), "none");
+                EXPECT_TRUE(sandbox.SubstCalls().empty());
+                EXPECT_TRUE(IsHidden(sandbox.PrivatePath(4)));
+            } else {
+                EXPECT_EQ(result.code, 0u) << result.output;
+                ExpectMapped(sandbox, 4, c.letter, "My Games");
+            }
+        }
+    }
+}
+
+TEST(MountDisk, AgainWhileTheDriveExistsStartsNothing) {
+    DiskSandbox sandbox;
+    ASSERT_EQ(sandbox.Run({"MountDisk", "1"}).code, 0u);
+    ASSERT_EQ(sandbox.Record(1, "driver"), "D:");
+    ASSERT_EQ(sandbox.SubstCalls().size(), 1u);
+    // Without launcher and drive helper: nothing is started at all.
+    ASSERT_TRUE(::DeleteFileA((sandbox / "Plainrun64.exe").c_str()));
+    ASSERT_TRUE(::DeleteFileA((sandbox / "OmbrelHelp.exe").c_str()));
+    for (const std::vector<std::string>& call : {std::vector<std::string>{"MountDisk", "1"},
+                                                 std::vector<std::string>{"MountDisk2", "1", "75"}}) {
+        SCOPED_TRACE(call[0]);
+        EXPECT_EQ(sandbox.Run(call).code, 0u);
+        EXPECT_EQ(sandbox.SubstCalls().size(), 1u);
+        EXPECT_EQ(sandbox.Record(1, "driver"), "D:");
+    }
+}
+
+TEST(MountDisk, AgainAfterTheDriveVanishedUnderTheRecordedLetter) {
+    struct Case {
+        std::vector<std::string> call;
+        int index;
+        const char* recorded;
+        char letter;
+    };
+    const Case cases[] = {
+        {{"MountDisk", "0"}, 0, "Q:", 'Q'},
+        {{"MountDisk", "2"}, 2, "r:", 'r'},
+        {{"MountDisk2", "1", "75"}, 1, "S:", 'S'},  // the host's K is not used
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        // cmd.exe is started directly on every system: no launcher here.
+        DiskSandbox sandbox({.launchers = false, .helper = false});
+        sandbox.SetUpFolder(c.index, c.recorded);
+        ASSERT_TRUE(::SetFileAttributesA(sandbox.PrivatePath(c.index).c_str(), FILE_ATTRIBUTE_HIDDEN));
+        const Call result = sandbox.Run(c.call);
+        EXPECT_EQ(result.code, 0u) << result.output;
+        EXPECT_EQ(sandbox.SubstCalls(), Lines{Mapped(c.letter, sandbox.PrivatePath(c.index))});
+        EXPECT_FALSE(IsHidden(sandbox.PrivatePath(c.index)));
+        // Record, volume and drive label are left alone.
+        EXPECT_EQ(sandbox.Record(c.index, "driver"), c.recorded);
+        EXPECT_FALSE(DriveLabel(c.letter).has_value());
+    }
+}
+
+TEST(MountDisk2, OnTheHostsLetter) {
+    struct Case {
+        const char* name;
+        DiskOptions options;
+        const char* letter;  // the 32-bit argument
+        char mapped;
+    };
+    const DiskOptions win7{.standInCloakra = true};
+    const DiskOptions xp{.hostName = "kt_xp_host.exe", .version = "winxp", .launchers = false, .helper = false,
+                         .standInCloakra = true};
+    const Case cases[] = {
+        {"Windows 7", win7, "75", 'K'},
+        {"Windows XP", xp, "75", 'K'},
+        {"only the low byte counts", win7, "0x14B", 'K'},
+        {"lower case", win7, "107", 'k'},
+        {"not tested for being free", win7, "90", 'Z'},  // Wine's Z: is taken; subst reports it, unseen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskSandbox sandbox(c.options);
+        sandbox.SetUpFolder(1);
+        const Call result = sandbox.Run({"MountDisk2", "1", c.letter});
+        EXPECT_EQ(result.code, 0u) << result.output;
+        const std::string folder = sandbox.PrivatePath(1);
+        EXPECT_EQ(sandbox.Record(1, "driver"), std::string(1, c.mapped) + ":");
+        EXPECT_EQ(sandbox.SubstCalls(), Lines{Mapped(c.mapped, folder)});
+        EXPECT_EQ(DriveLabel(c.mapped).value_or("<no key>"), "My Pictures");
+        // Revealed with two empty texts, each in a buffer of its own.
+        EXPECT_EQ(sandbox.CloakraCalls(), Lines{"hide=0 first=\"\" second=\"\" " + folder});
+    }
+}
+
+TEST(MountDisk2, SpaceDoesWhatMountDiskDoes) {
+    for (const char* answer : {"CZ", "CDEFGHIJKLMNOPQRSTUVWXYZ"}) {
+        SCOPED_TRACE(answer);
+        struct Outcome {
+            unsigned code;
+            std::string driver;
+            std::size_t substCalls;
+        };
+        auto run = [answer](const std::vector<std::string>& call) {
+            DiskSandbox sandbox({.answer = answer});
+            const Call result = sandbox.Run(call);
+            return Outcome{result.code, sandbox.Record(3, "driver"), sandbox.SubstCalls().size()};
+        };
+        const Outcome space = run({"MountDisk2", "3", "32"});
+        const Outcome mount = run({"MountDisk", "3"});
+        EXPECT_EQ(space.code, mount.code);
+        EXPECT_EQ(space.driver, mount.driver);
+        EXPECT_EQ(space.substCalls, mount.substCalls);
+    }
+    // Only the low byte counts: 0x120 is a space too.
+    DiskSandbox sandbox({.answer = "CZ"});
+    EXPECT_EQ(sandbox.Run({"MountDisk2", "3", "0x120"}).code, 0u);
+    EXPECT_EQ(sandbox.Record(3, "driver"), "D:");
+}
+
+TEST(MountDisk2, LetterOutsideAToZIsRefusedBeforeAnythingIsDone) {
+    // '1', '@', '[', '`', '{', NUL, a letter of the code page, '&', '"', '|', 0xFF
+    const char* letters[] = {"49", "64", "91", "96", "123", "0", "201", "38", "34", "124", "255", "0x7FFFFF26"};
+    DiskSandbox sandbox;
+    for (const char* letter : letters) {
+        SCOPED_TRACE(letter);
+        const Call result = sandbox.Run({"MountDisk2", "0", letter});
+        EXPECT_EQ(result.code, 0x0730A002u) << result.output;
+        EXPECT_FALSE(FileExists(sandbox.MountFile()));
+        EXPECT_TRUE(ListFolder(sandbox.Documents()).empty());
+        EXPECT_TRUE(sandbox.SubstCalls().empty());
+    }
+    EXPECT_EQ(sandbox.Run({"MountDisk2", "5", "49"}).code, 0x072DA002u);  // the index is looked at first
+}
+
+TEST(MountDisk2, FolderThatWasDeletedIsCreatedAgainThenMapped) {
+    struct Case {
+        const char* name;
+        const char* driver;
+        bool fileInTheWay;
+        unsigned code;
+    };
+    const Case cases[] = {
+        {"first mapping", "none", false, 0x0753A001},
+        {"first mapping, a file in its place", "none", true, 0x0753A001},
+        {"mapping again", "Q:", false, 0x07E5A001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Revealing succeeds here even for a folder that is not there.
+        DiskSandbox sandbox({.standInCloakra = true});
+        sandbox.SetUpFolder(2, c.driver);
+        RemoveTree(sandbox.PrivatePath(2));
+        if (c.fileInTheWay) {
+            ASSERT_TRUE(WriteFileBytes(sandbox.PrivatePath(2), "x"));
+        }
+        EXPECT_EQ(sandbox.Run({"MountDisk2", "2", "75"}).code, c.code);
+        EXPECT_TRUE(FolderExists(sandbox.PrivatePath(2)));
+        EXPECT_TRUE(sandbox.SubstCalls().empty());
+        EXPECT_EQ(sandbox.Record(2, "driver"), c.driver);
+
+        EXPECT_EQ(sandbox.Run({"MountDisk2", "2", "75"}).code, 0u);
+        const char letter = std::string(c.driver) == "none" ? 'K' : 'Q';
+        EXPECT_EQ(sandbox.SubstCalls(), Lines{Mapped(letter, sandbox.PrivatePath(2))});
+    }
+}
+
+// Failures of the mapping functions; each case in a sandbox of its own.
+struct FailureCase {
+    const char* name;
+    DiskOptions options;
+    std::function<void(const DiskSandbox&)> setUp;
+    std::vector<std::string> call;
+    unsigned code;
+    const char* driverAfter;  // the record of folder 0 afterwards
+    const char* cwd = nullptr;  // relative to the sandbox
+};
+
+void RunFailureCases(const std::vector<FailureCase>& cases) {
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskSandbox sandbox(c.options);
+        if (c.setUp) {
+            c.setUp(sandbox);
+        }
+        std::string cwd;
+        if (c.cwd != nullptr) {
+            cwd = sandbox / c.cwd;
+            ASSERT_TRUE(MakeFolders(cwd));
+        }
+        const Call result = sandbox.Run(c.call, cwd);
+        EXPECT_EQ(result.code, c.code) << result.output;
+        // Only an unmapping starts cmd.exe before it fails.
+        const Lines calls = sandbox.SubstCalls();
+        EXPECT_EQ(calls.size(), c.code == 0x0869A001 || c.code == 0x0893A001 ? 1u : 0u)
+            << (calls.empty() ? "" : calls.front());
+        EXPECT_EQ(sandbox.Record(0, "driver"), c.driverAfter);
+    }
+}
+
+auto Stored(const char* driver = "none") {
+    return [driver](const DiskSandbox& s) { s.SetUpFolder(0, driver); };
+}
+auto RecordOnly(const char* path, const char* driver) {
+    return [=](const DiskSandbox& s) {
+        if (path != nullptr) s.WriteRecord(0, "path", path);
+        s.WriteRecord(0, "driver", driver);
+    };
+}
+// A real folder whose name cmd.exe would expand.
+auto PercentFolder(const char* driver) {
+    return [driver](const DiskSandbox& s) {
+        const std::string folder = s.Documents() + "\\100%PATH%";
+        MakeFolders(folder);
+        s.WriteRecord(0, "path", folder.c_str());
+        s.WriteRecord(0, "driver", driver);
+    };
+}
+auto MissingFolder(const char* driver) {
+    return [driver](const DiskSandbox& s) {
+        s.WriteRecord(0, "path", (s.Documents() + "\\gone").c_str());
+        s.WriteRecord(0, "driver", driver);
+    };
+}
+
+TEST(MountDisk, Failures) {
+    const DiskOptions answer{.answer = "CZ"};
+    const DiskOptions none{.launchers = false, .helper = false};
+    RunFailureCases({
+        {"index 5", none, nullptr, {"MountDisk", "5"}, 0x059EA002, "<absent>"},
+        {"index -1", none, nullptr, {"MountDisk", "-1"}, 0x059EA002, "<absent>"},
+        // The record is set up in the current directory's mount.ini.
+        {"current directory elsewhere", none, nullptr, {"MountDisk", "0"}, 0x05ABA001, "<absent>", "elsewhere"},
+        {"no launcher for the query", none, nullptr, {"MountDisk", "0"}, 0x05E5A001, "none"},
+        {"no answer", {.silentHelper = true}, nullptr, {"MountDisk", "0"}, 0x05F4A001, "none"},
+        {"no path", answer, RecordOnly(nullptr, "none"), {"MountDisk", "0"}, 0x0626A001, "none"},
+        {"path with a percent sign", answer, PercentFolder("none"), {"MountDisk", "0"}, 0x0626A001, "none"},
+        {"path with a quote", answer, RecordOnly("C:\\a\" & echo x > C:\\owned & \"", "none"), {"MountDisk", "0"},
+         0x0626A001, "none"},
+        {"folder cannot be revealed", answer, MissingFolder("none"), {"MountDisk", "0"}, 0x062AA001, "none"},
+        {"mapping again: no path", none, RecordOnly(nullptr, "Q:"), {"MountDisk", "0"}, 0x06D7A001, "Q:"},
+        {"mapping again: percent sign", none, PercentFolder("Q:"), {"MountDisk", "0"}, 0x06D7A001, "Q:"},
+        {"mapping again: not revealed", none, MissingFolder("Q:"), {"MountDisk", "0"}, 0x06DBA001, "Q:"},
+    });
+    EXPECT_FALSE(FileExists("C:\\owned"));
+}
+
+TEST(MountDisk, LauncherGoneAfterTheDriveQuery) {
+    // The stand-in helper answers, then renames the launcher away: the query
+    // worked, the mapping's start does not.
+    DiskSandbox sandbox({.answer = "CZ"});
+    ASSERT_TRUE(WriteFileBytes(sandbox / "kt_rename.txt", "Plainrun64.exe"));
+    sandbox.SetUpFolder(0);
+    EXPECT_EQ(sandbox.Run({"MountDisk", "0"}).code, 0x0655A001u);
+    EXPECT_TRUE(sandbox.SubstCalls().empty());
+    EXPECT_EQ(sandbox.Record(0, "driver"), "none");
+    EXPECT_FALSE(IsHidden(sandbox.PrivatePath(0)));  // revealed before the start, and left so
+}
+
+TEST(MountDisk2, Failures) {
+    const DiskOptions none{.launchers = false, .helper = false};
+    RunFailureCases({
+        {"index 5", none, nullptr, {"MountDisk2", "5", "75"}, 0x072DA002, "<absent>"},
+        {"empty record, current directory elsewhere", none, RecordOnly("C:\\x", ""), {"MountDisk2", "0", "75"},
+         0x073AA001, "", "elsewhere"},
+        {"no section at all", none, nullptr, {"MountDisk2", "0", "75"}, 0x0743A001, "<absent>"},
+        {"no path", none, RecordOnly(nullptr, "none"), {"MountDisk2", "0", "75"}, 0x0743A001, "none"},
+        {"path with a percent sign", none, PercentFolder("none"), {"MountDisk2", "0", "75"}, 0x0743A001, "none"},
+        {"folder cannot be revealed", none, MissingFolder("none"), {"MountDisk2", "0", "75"}, 0x074EA001, "none"},
+        {"no launcher", none, Stored(), {"MountDisk2", "0", "75"}, 0x077EA001, "none"},
+        {"mapping again: no path", none, RecordOnly(nullptr, "Q:"), {"MountDisk2", "0", "75"}, 0x07DCA001, "Q:"},
+        {"mapping again: quote", none, RecordOnly("C:\\a\"b", "Q:"), {"MountDisk2", "0", "75"}, 0x07DCA001, "Q:"},
+        {"mapping again: not revealed", none, MissingFolder("Q:"), {"MountDisk2", "0", "75"}, 0x07E0A001, "Q:"},
+    });
+}
+
+TEST(MountDisk2, NoSectionCreatesNothing) {
+    DiskSandbox sandbox({.launchers = false, .helper = false});
+    EXPECT_EQ(sandbox.Run({"MountDisk2", "1", "75"}).code, 0x0743A001u);
+    EXPECT_FALSE(FileExists(sandbox.MountFile()));
+    EXPECT_TRUE(ListFolder(sandbox.Documents()).empty());
+}
+
+TEST(UnMountDisk, MappedFolderIsUnmappedAndHiddenAgain) {
+    struct Case {
+        const char* name;
+        DiskOptions options;
+    };
+    const Case cases[] = {{"Windows 7", kWindows7}, {"Windows XP", kWindowsXp}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskSandbox sandbox(c.options);
+        ASSERT_EQ(sandbox.Run({"MountDisk", "0"}).code, 0u);
+        ASSERT_EQ(MappingOf('D'), "\\??\\" + sandbox.PrivatePath(0));
+        EXPECT_EQ(sandbox.Run({"UnMountDisk", "0"}).code, 0u);
+        EXPECT_EQ(sandbox.SubstCalls(), (Lines{Mapped('D', sandbox.PrivatePath(0)), Unmapped('D')}));
+        EXPECT_EQ(MappingOf('D'), "");
+        EXPECT_EQ(sandbox.Record(0, "driver"), "none");
+        EXPECT_TRUE(IsHidden(sandbox.PrivatePath(0)));
+        EXPECT_EQ(DriveLabel('D').value_or("<no key>"), "My Documents");  // the drive label stays
+        // Nothing is mapped any more: nothing to do.
+        EXPECT_EQ(sandbox.Run({"UnMountDisk", "0"}).code, 0u);
+        EXPECT_EQ(sandbox.SubstCalls().size(), 2u);
+    }
+}
+
+TEST(UnMountDisk, Failures) {
+    const DiskOptions none{.launchers = false, .helper = false};
+    const DiskOptions xp{.hostName = "kt_xp_host.exe", .version = "winxp", .launchers = false, .helper = false};
+    RunFailureCases({
+        {"index 5", none, nullptr, {"UnMountDisk", "5"}, 0x0823A002, "<absent>"},
+        {"index -1", none, nullptr, {"UnMountDisk", "-1"}, 0x0823A002, "<absent>"},
+        {"stored: nothing to do", none, Stored(), {"UnMountDisk", "0"}, 0, "none"},
+        {"stored, in upper case", none, Stored("NONE"), {"UnMountDisk", "0"}, 0, "NONE"},
+        {"recorded value names no drive", none, Stored("#x"), {"UnMountDisk", "0"}, 0, "#x"},
+        {"no section", none, nullptr, {"UnMountDisk", "0"}, 0x082BA001, "<absent>"},
+        {"empty record", none, RecordOnly("C:\\x", ""), {"UnMountDisk", "0"}, 0x082BA001, ""},
+        {"no launcher", none, Stored("Q:"), {"UnMountDisk", "0"}, 0x0861A001, "Q:"},
+        {"no path after the unmapping", {}, RecordOnly(nullptr, "Q:"), {"UnMountDisk", "0"}, 0x0869A001, "Q:"},
+        {"no path after the unmapping, XP", xp, RecordOnly(nullptr, "Q:"), {"UnMountDisk", "0"}, 0x0893A001, "Q:"},
+    });
+}
+
+}  // namespace
+}  // namespace kt::disk

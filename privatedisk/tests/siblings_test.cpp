@@ -1,0 +1,188 @@
+// The sibling programs on their own: the launchers, the drive helper and the
+// folder opener, as the library and a user start them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "privatedisk/tests/disk_sandbox.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
+
+namespace kt::disk {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr const char* kLaunchers[] = {"Plainrun.exe", "Plainrun64.exe"};
+
+// The machine field of a program's PE header, 0 when it has none.
+unsigned Machine(const std::string& path) {
+    std::string bytes;
+    if (!ReadFileBytes(path, &bytes) || bytes.size() < 0x40) return 0;
+    const auto header = static_cast<std::size_t>(static_cast<unsigned char>(bytes[0x3C]) |
+                                                 static_cast<unsigned char>(bytes[0x3D]) << 8);
+    if (header + 6 > bytes.size() || bytes.compare(header, 4, std::string("PE\0\0", 4)) != 0) return 0;
+    return static_cast<unsigned char>(bytes[header + 4]) | static_cast<unsigned char>(bytes[header + 5]) << 8;
+}
+
+TEST(Plainrun, BuiltForBothSystems) {
+    EXPECT_EQ(Machine(ProgramFolder() + "Plainrun.exe"), 0x014Cu);    // i386
+    EXPECT_EQ(Machine(ProgramFolder() + "Plainrun64.exe"), 0x8664u);  // x86-64
+    // Shipped beside the library.
+    for (const char* file : {"Plainrun.exe", "Plainrun64.exe", "OmbrelHelp.exe", "Dirshow.exe"}) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(FileExists(ProgramFolder() + "..\\dist\\" + file));
+    }
+}
+
+TEST(Plainrun, StartsTheProgramWithItsArgumentsAndWaits) {
+    for (const char* launcher : kLaunchers) {
+        SCOPED_TRACE(launcher);
+        DiskSandbox sandbox;
+        ASSERT_TRUE(MakeFolders(sandbox / "sub dir"));
+        const std::string program = sandbox / "sub dir\\kt_host.exe";
+        ASSERT_TRUE(CopyFileTo(sandbox / "kt_host.exe", program));
+        ASSERT_TRUE(CopyFileTo(sandbox / "Kestrune.dll", sandbox / "sub dir\\Kestrune.dll"));
+        ASSERT_TRUE(CopyFileTo(sandbox / "Cloakra.dll", sandbox / "sub dir\\Cloakra.dll"));
+        const std::string arguments = "--kt-scenario WriteCommandLine 7 \"two words\" a|b";
+        struct Case {
+            const char* name;
+            std::string parameter;
+        };
+        const Case cases[] = {
+            {"as the library passes it", "|" + program + "|" + arguments},
+            {"quoted, as at a command prompt", "\"|" + program + "|" + arguments + "\""},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ::DeleteFileA((sandbox / "sub dir\\cmdline.txt").c_str());
+            const ChildResult run =
+                RunCommandLine(sandbox / launcher, "\"" + (sandbox / launcher) + "\" " + c.parameter);
+            ASSERT_TRUE(run.started);
+            EXPECT_EQ(run.exitCode, 7u) << run.output;  // the program's own status
+            // Written before the launcher ended: it waited for the program.
+            EXPECT_EQ(FileLines(sandbox / "sub dir\\cmdline.txt"), Lines{"\"" + program + "\" " + arguments});
+        }
+    }
+}
+
+TEST(Plainrun, BadParametersAndMissingPrograms) {
+    struct Case {
+        const char* parameter;
+        DWORD status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 125, "expected one parameter |program|arguments"},
+        {"C:\\windows\\system32\\cmd.exe /c exit", 125, "expected one parameter"},
+        {"|", 125, "expected one parameter"},
+        {"|C:\\windows\\system32\\cmd.exe", 125, "expected one parameter"},
+        {"||/c exit", 125, "expected one parameter"},
+        {"|C:\\windows\\system32\\cmd.exe\" /c echo x > C:\\owned & \"|", 125, "expected one parameter"},
+        {"|C:\\nowhere\\missing.exe|x", 126, "cannot start \"C:\\nowhere\\missing.exe\""},
+        {"|cmd.exe|/c echo x > C:\\owned", 126, "cannot start \"cmd.exe\""},  // no search for the program
+    };
+    DiskSandbox sandbox;
+    for (const char* launcher : kLaunchers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(launcher) + " " + c.parameter);
+            const ChildResult run = RunCommandLine(sandbox / launcher, std::string(launcher) + " " + c.parameter,
+                                                   sandbox / "temp");
+            ASSERT_TRUE(run.started);
+            EXPECT_EQ(run.exitCode, c.status);
+            EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        }
+    }
+    EXPECT_FALSE(FileExists("C:\\owned"));
+}
+
+TEST(OmbrelHelp, EnumDrivesWritesTheLettersInUse) {
+    DiskSandbox sandbox;
+    ASSERT_TRUE(MakeFolders(sandbox / "target"));
+    ASSERT_TRUE(::DefineDosDeviceA(0, "M:", (sandbox / "target").c_str()));
+    const std::string file = sandbox / "temp\\EnumDrives.ini";
+    for (const char* argument : {"EnumDrives", "enumdrives", "\"EnumDrives\""}) {
+        SCOPED_TRACE(argument);
+        ::DeleteFileA(file.c_str());
+        const ChildResult run = RunCommandLine(sandbox / "OmbrelHelp.exe", std::string("OmbrelHelp ") + argument);
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        EXPECT_EQ(ReadFileOrEmpty(file), "[EnumDrives]\r\ndriver=CMZ\r\n");
+    }
+}
+
+TEST(OmbrelHelp, BadArguments) {
+    DiskSandbox sandbox;
+    for (const char* arguments : {"", "Enum", "EnumDrives UnmountDisk", "/?"}) {
+        SCOPED_TRACE(arguments);
+        const ChildResult run = RunCommandLine(sandbox / "OmbrelHelp.exe", std::string("OmbrelHelp ") + arguments);
+        EXPECT_EQ(run.exitCode, 2u);
+        EXPECT_NE(run.output.find("usage: OmbrelHelp EnumDrives | UnmountDisk"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(FileExists(sandbox / "temp\\EnumDrives.ini"));
+}
+
+TEST(OmbrelHelp, UnmountDiskBringsEveryFolderBackToItsStoredState) {
+    DiskSandbox sandbox;
+    sandbox.SetUpFolder(0, "M:");  // still mapped to its folder
+    sandbox.SetUpFolder(1, "Q:");  // the mapping is gone (a new session)
+    sandbox.SetUpFolder(2, "N:");  // the letter now names another folder
+    sandbox.SetUpFolder(3);        // stored, but visible
+    ASSERT_TRUE(MakeFolders(sandbox / "other"));
+    ASSERT_TRUE(::DefineDosDeviceA(0, "M:", sandbox.PrivatePath(0).c_str()));
+    ASSERT_TRUE(::DefineDosDeviceA(0, "N:", (sandbox / "other").c_str()));
+
+    // Started at log-on from the Run value, in whatever current directory.
+    const ChildResult run = RunCommandLine(sandbox / "OmbrelHelp.exe",
+                                           "\"" + (sandbox / "OmbrelHelp.exe") + "\" UnmountDisk", sandbox / "temp");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(sandbox.SubstCalls(), Lines{"M: /d"});
+    EXPECT_EQ(MappingOf('M'), "");
+    EXPECT_EQ(MappingOf('N'), "\\??\\" + (sandbox / "other"));
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(sandbox.Record(index, "driver"), "none");
+        EXPECT_TRUE(IsHidden(sandbox.PrivatePath(index)));
+    }
+    EXPECT_EQ(sandbox.Record(4, "path"), "<absent>");
+    EXPECT_FALSE(FolderExists(sandbox.PrivatePath(4)));
+}
+
+TEST(Dirshow, OpensThePathItIsGiven) {
+    DiskSandbox sandbox;
+    const RecordingFileType fileType(sandbox);
+    const std::string target = sandbox / "my files\\a b.ktshow";
+    ASSERT_TRUE(MakeFolders(sandbox / "my files"));
+    ASSERT_TRUE(WriteFileBytes(target, "x"));
+    for (const std::string& argument : {target, "\"" + target + "\"", "  " + target + "  "}) {
+        SCOPED_TRACE(argument);
+        ::DeleteFileA((sandbox / "opened.txt").c_str());
+        const ChildResult run = RunCommandLine(sandbox / "Dirshow.exe", "Dirshow.exe " + argument);
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        ASSERT_TRUE(WaitUntil([&] { return FileExists(sandbox / "opened.txt"); }));
+        ::Sleep(100);
+        EXPECT_EQ(FileLines(sandbox / "opened.txt"), Lines{target});
+    }
+}
+
+TEST(Dirshow, NoPathOrOneThatCannotBeOpened) {
+    DiskSandbox sandbox;
+    struct Case {
+        std::string arguments;
+        DWORD status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", 2, "usage: Dirshow PATH"},
+        {"\"\"", 2, "usage: Dirshow PATH"},
+        {sandbox / "missing.ktshow", 1, "Dirshow: cannot open \"" + (sandbox / "missing.ktshow") + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ChildResult run = RunCommandLine(sandbox / "Dirshow.exe", "Dirshow.exe " + c.arguments);
+        EXPECT_EQ(run.exitCode, c.status);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace kt::disk
