@@ -175,6 +175,41 @@ static void CallApplicationTraces(void) {
     Code("EraseAppInfo(\"no such application\")", EraseAppInfo("no such application"));
 }
 
+/* ---- Private disk ----------------------------------------------------- */
+
+static void CallPrivateDisk(void) {
+    char letter = '?';
+    char drives[KESTRUNE_DRIVES_SIZE] = "";
+    char path[KESTRUNE_PATH_SIZE] = "";
+    /* Sets the five private folders up in the documents folder and writes
+       mount.ini and options.ini into the current directory: run this program
+       from its own folder, where the other calls look for them. */
+    Code("InstallMountDisk()", InstallMountDisk());
+    Code("GetOptionPrivateDriveDefault(0, &letter)", GetOptionPrivateDriveDefault(0, &letter));
+    printf("  letter='%c'\n", letter); /* one byte, no terminator */
+    Code("SetOptionPrivateDrive(0, \"P\")", SetOptionPrivateDrive(0, "P"));
+    Code("GetOptionPrivateDrive(0, &letter)", GetOptionPrivateDrive(0, &letter));
+    printf("  letter='%c'\n", letter);
+    /* The drive helper, started through the launcher, lists the drives. */
+    Code("GetUsingDrive(drives)", GetUsingDrive(drives));
+    printf("  drives=\"%s\"\n", drives);
+    Code("GetUnUseDrive(drives)", GetUnUseDrive(drives));
+    printf("  drives=\"%s\"\n", drives);
+    Code("GetMountDiskPath(0, path)", GetMountDiskPath(0, path));
+    printf("  path=\"%s\"\n", path);
+    letter = '?';
+    Code("GetMountDiskLetter(0, &letter)", GetMountDiskLetter(0, &letter));
+    printf("  letter='%c'\n", letter);
+    /* Mapping a drive and opening a window change what the user sees: the
+       folder index 5 and an empty target are refused before anything starts. */
+    Code("MountDisk(5)", MountDisk(5));
+    Code("MountDisk2(5, 'P')", MountDisk2(5, 'P'));
+    Code("UnMountDisk(5)", UnMountDisk(5));
+    Code("ShellExecuteNonElevated(\"\")", ShellExecuteNonElevated(""));
+    Code("SetUnmountDiskFlag(0)", SetUnmountDiskFlag(0));
+    Code("CheckUnmountDisk()", CheckUnmountDisk());
+}
+
 /* ---- Account and start-up settings ------------------------------------ */
 
 static void CallSettings(void) {
@@ -209,6 +244,7 @@ static const struct {
     {"Windows usage traces", CallUsageTraces},
     {"Browser traces", CallBrowserTraces},
     {"Application traces", CallApplicationTraces},
+    {"Private disk", CallPrivateDisk},
     {"Account and start-up settings", CallSettings},
 };
 

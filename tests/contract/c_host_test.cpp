@@ -21,6 +21,7 @@
 #include "apps/apps_codes.h"
 #include "wipe/wipe_codes.h"
 #include "browsers/browsers_codes.h"
+#include "privatedisk/privatedisk_codes.h"
 #include "tests/contract/contract_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
@@ -50,6 +51,8 @@ const char* const kGuardedKeys[] = {
 // Single values below HKCU that a call may write.
 const std::pair<const char*, const char*> kGuardedValues[] = {
     {kRunKey, "QF Schedule"},
+    {kRunKey, "Ombrel Helper"},
+    {"Software\\Microsoft\\Internet Explorer\\Main", "Enable Browser Extensions"},
 };
 
 // The shell folders the cleaners find, each pointed at a scratch folder.
@@ -284,6 +287,20 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
         {"ScanAppInfo(OnApp)", "0"},
         {"EraseAppInfo(\"Brightquill Notes\")", Hex(0)},
         {"EraseAppInfo(\"no such application\")", Hex(kestrune::kEraseAppInfoUnknown)},
+        {"InstallMountDisk()", Hex(0)},
+        {"GetOptionPrivateDriveDefault(0, &letter)", Hex(0)},
+        {"SetOptionPrivateDrive(0, \"P\")", Hex(0)},
+        {"GetOptionPrivateDrive(0, &letter)", Hex(0)},
+        {"GetUsingDrive(drives)", Hex(0)},
+        {"GetUnUseDrive(drives)", Hex(0)},
+        {"GetMountDiskPath(0, path)", Hex(0)},
+        {"GetMountDiskLetter(0, &letter)", Hex(kestrune::kGetMountDiskLetterNotMapped)},
+        {"MountDisk(5)", Hex(kestrune::kMountDiskBadIndex)},
+        {"MountDisk2(5, 'P')", Hex(kestrune::kMountDisk2BadIndex)},
+        {"UnMountDisk(5)", Hex(kestrune::kUnMountDiskBadIndex)},
+        {"ShellExecuteNonElevated(\"\")", Hex(kestrune::kShellExecuteNonElevatedNoTarget)},
+        {"SetUnmountDiskFlag(0)", Hex(0)},
+        {"CheckUnmountDisk()", Hex(0)},
         {"SetUserPw(\"c-host user\", \"c-host password\")", Hex(0)},
         {"GetUserPw(user, password)", Hex(0)},
         {"GetUser()", "\"c-host user\""},
@@ -334,6 +351,10 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
         "last session\"",
         "app name=\"Tallowbeam Player\" version=12 description=\"Media player: play history, recent playlists and "
         "the artwork cache\"",
+        // One byte written on success, nothing on a failure.
+        "letter='P'",
+        "letter='?'",
+        "path=\"" + Profile("Documents\\PVF_MyDocument") + "\"",
         "user=\"c-host user\" password=\"c-host password\"",
         "address=\"host@example.invalid\"",
     };
@@ -369,6 +390,17 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
         ++wipes;
     }
     EXPECT_EQ(wipes, wiped.size()) << output;
+    // The two drive lists (27-byte buffers) split A to Z between them.
+    std::vector<std::string> driveLists;
+    for (const std::string& line : parsed.details) {
+        if (line.rfind("drives=\"", 0) == 0) driveLists.push_back(line.substr(8, line.size() - 9));
+    }
+    ASSERT_EQ(driveLists.size(), 2u) << output;
+    EXPECT_NE(driveLists[0].find('C'), std::string::npos) << driveLists[0];
+    std::string letters = driveLists[0] + driveLists[1];
+    std::sort(letters.begin(), letters.end());
+    EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYZ") << driveLists[0] << " + " << driveLists[1];
+
     char wipe[16] = {};
     char clean[16] = {};
     ::GetPrivateProfileStringA("SecureDelete", "Wipe", "", wipe, sizeof wipe, (host_ + "\\options.ini").c_str());
@@ -383,8 +415,15 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
     EXPECT_TRUE(kt::ListFolder(Profile("Local\\INetCookies")).empty());
     EXPECT_TRUE(kt::ListFolder(Profile("Local\\INetCache")).empty());
     EXPECT_FALSE(kt::FileExists(Profile("Roaming\\Kestrune Samples\\Brightquill Notes\\recent.lst")));
-    EXPECT_TRUE(kt::ListFolder(scratch + "\\temp").empty());
+    // The temporary folder was emptied; the drive helper answered there later.
+    EXPECT_EQ(kt::ListFolder(scratch + "\\temp"), std::vector<std::string>{"EnumDrives.ini"});
     EXPECT_TRUE(kt::ListFolder(trashHome + "\\Trash\\files").empty());
+    for (const char* folder : {"PVF_MyDocument", "PVF_MyPhote", "PVF_MyAudio", "PVF_MyVideo", "PVF_MyGame"}) {
+        EXPECT_TRUE(kt::FolderExists(Profile("Documents\\") + folder)) << folder;
+    }
+    EXPECT_TRUE(kt::FileExists(host_ + "\\mount.ini"));
+    EXPECT_EQ(kt::GetString(kUser, kRunKey, "Ombrel Helper"),
+              std::optional<std::string>("\"" + host_ + "\\OmbrelHelp.exe\" UnmountDisk"));
     EXPECT_EQ(kt::GetString(kUser, kRunKey, "QF Schedule"),
               std::optional<std::string>("\"" + host_ + "\\QDM.exe" + "\" StartUp"));
     std::vector<std::string> canaries = {recentCanary, cacheCanary, tempCanary};

@@ -1,25 +1,22 @@
 #!/bin/bash
-# check_package.sh ZIP DIST DEF NM [--complete]
+# check_package.sh ZIP DIST DEF NM
 # What a host developer unpacks: every file the release package must hold,
 # the package and the dist tree holding the same files, and import libraries
-# that name every export the way their linkers look for it. Without
-# --complete, the programs still being built elsewhere may be missing.
+# that name every export the way their linkers look for it.
 set -uo pipefail
-zip=$1 dist=$2 def=$3 nm=$4 complete=${5:-}
+zip=$1 dist=$2 def=$3 nm=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 required=(
-    Kestrune.dll Cloakra.dll sqlite3.dll kestrune.exe kestrune-host.exe
+    Kestrune.dll Cloakra.dll sqlite3.dll kestrune.exe Plainrun.exe Plainrun64.exe OmbrelHelp.exe Dirshow.exe
+    kestrune-host.exe
     Plug-Ins/brightquill-notes.ini Plug-Ins/ferncastle-sketch.ini Plug-Ins/tallowbeam-player.ini
     include/kestrune.h lib/Kestrune.def lib/libKestrune.dll.a lib/Kestrune.lib
     lib/cmake/Kestrune/KestruneConfig.cmake lib/cmake/Kestrune/KestruneConfigVersion.cmake
     LICENSE.txt THIRD-PARTY-NOTICES.txt
     docs/contract.md docs/result-codes.md examples/c_host/c_host.c examples/c_host/CMakeLists.txt
 )
-# The sibling programs; they move to the list above as they land.
-pending=(Plainrun.exe Plainrun64.exe OmbrelHelp.exe Dirshow.exe)
-
 top=$(basename "$zip" .zip)
 listing=$(cmake -E tar tf "$zip") || { echo "FAIL: cannot list $zip"; exit 1; }
 entries=$(printf '%s\n' "$listing" | sed -n "s|^$top/||p" | grep -v -e '/$' -e '^$' | sort)
@@ -28,11 +25,6 @@ if [ "$(printf '%s\n' "$listing" | grep -vc "^$top/")" -ne 0 ]; then
 fi
 for entry in "${required[@]}"; do
     grep -qxF "$entry" <<<"$entries" || fail "the package lacks $entry"
-done
-for entry in "${pending[@]}"; do
-    if ! grep -qxF "$entry" <<<"$entries"; then
-        if [ "$complete" = --complete ]; then fail "the package lacks $entry"; else echo "pending: $entry"; fi
-    fi
 done
 
 # The zip is the dist tree, no more and no less.

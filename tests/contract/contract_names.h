@@ -12,13 +12,10 @@ namespace kt {
 struct ContractName {
     const char* name;
     const char* group;
-    // false while the name is still being built on a branch of its own; the
-    // complete checks stay disabled until every name is true.
-    bool landed;
 };
 
 const std::vector<ContractName>& ContractNames();
-std::set<std::string> ContractNameSet(bool landedOnly = false);
+std::set<std::string> ContractNameSet();
 
 // Second name, first name: one function, one address.
 const std::vector<std::pair<std::string, std::string>>& SecondNames();

@@ -93,14 +93,8 @@ TEST(ExportTable, ExportsOnlyContractNamesUndecorated) {
     }
 }
 
-TEST(ExportTable, ExportsEveryLandedName) {
-    const std::set<std::string> missing = Minus(kt::ContractNameSet(true), Names(ExportTable()));
-    EXPECT_TRUE(missing.empty()) << "not exported:" << Listed(missing);
-}
-
-// Enabled once every name of the contract has landed: the table then holds
-// the 57 names, no more and no fewer.
-TEST(ExportTable, DISABLED_EqualsTheContract) {
+// The table holds the 57 names, no more and no fewer.
+TEST(ExportTable, EqualsTheContract) {
     const std::set<std::string> exported = Names(ExportTable());
     EXPECT_TRUE(Minus(kt::ContractNameSet(), exported).empty())
         << "not exported:" << Listed(Minus(kt::ContractNameSet(), exported));
@@ -115,7 +109,7 @@ TEST(ExportTable, SecondNamesShareOneAddressAndNothingElseDoes) {
     for (const auto& [second, first] : kt::SecondNames()) {
         SCOPED_TRACE(second);
         seconds.insert(second);
-        if (!table.count(first)) continue;  // not landed yet
+        ASSERT_TRUE(table.count(first));
         ASSERT_TRUE(table.count(second));
         EXPECT_EQ(table.at(second), table.at(first));
     }
