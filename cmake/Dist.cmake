@@ -4,6 +4,8 @@
 #   dist/include/         kestrune.h
 #   dist/lib/             Kestrune.def, libKestrune.dll.a (mingw), Kestrune.lib (MSVC)
 #   dist/lib/cmake/Kestrune/  package configuration for find_package(Kestrune)
+#   dist/docs/            the binary contract and the result codes
+#   dist/examples/c_host/ a plain C host
 set(KESTRUNE_DIST_TARGETS Kestrune Cloakra kestrune-host)
 get_property(extra_targets GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_TARGETS)
 list(APPEND KESTRUNE_DIST_TARGETS ${extra_targets})
@@ -23,9 +25,14 @@ add_custom_command(OUTPUT ${notices}
     COMMAND ${CMAKE_COMMAND} -DOUT=${notices} "-DPARTS=${notice_sources}" -P ${PROJECT_SOURCE_DIR}/cmake/Concat.cmake
     DEPENDS ${notice_sources} ${PROJECT_SOURCE_DIR}/cmake/Concat.cmake VERBATIM)
 
+# dlltool names the archive's members and its head symbol after the output
+# path as given: made in its own folder, they carry no path of the build
+# machine.
 set(msvc_lib ${CMAKE_BINARY_DIR}/lib/Kestrune.lib)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 add_custom_command(OUTPUT ${msvc_lib}
-    COMMAND ${KESTRUNE_DLLTOOL} -d ${PROJECT_SOURCE_DIR}/frame/Kestrune.def -D Kestrune.dll -l ${msvc_lib}
+    COMMAND ${KESTRUNE_DLLTOOL} -d ${PROJECT_SOURCE_DIR}/frame/Kestrune.def -D Kestrune.dll -l Kestrune.lib
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/lib
     DEPENDS ${PROJECT_SOURCE_DIR}/frame/Kestrune.def VERBATIM)
 
 set(D ${KESTRUNE_DIST_DIR})
@@ -37,7 +44,13 @@ set(dist_commands
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${msvc_lib} ${D}/lib/
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_BINARY_DIR}/packaging/KestruneConfig.cmake
             ${CMAKE_BINARY_DIR}/packaging/KestruneConfigVersion.cmake ${D}/lib/cmake/Kestrune/
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/packaging/LICENSE.txt ${notices} ${D}/)
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/packaging/LICENSE.txt ${notices} ${D}/
+    # For the developers of a host: the contract and a host to start from.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${D}/docs ${D}/examples/c_host
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/docs/contract.md
+            ${PROJECT_SOURCE_DIR}/docs/result-codes.md ${D}/docs/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/examples/c_host/c_host.c
+            ${PROJECT_SOURCE_DIR}/examples/c_host/CMakeLists.txt ${D}/examples/c_host/)
 foreach(target IN LISTS KESTRUNE_DIST_TARGETS)
     list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${D}/)
 endforeach()
@@ -51,6 +64,11 @@ foreach(dir IN LISTS extra_dirs)
     list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir} ${D}/${dir_name})
 endforeach()
 get_property(extra_deps GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_DEPENDS)
+# The sample definitions are copied into dist/Plug-Ins by a target of their
+# own; the package waits for it, or a first build could zip no Plug-Ins.
+if(TARGET apps_sample_definitions)
+    list(APPEND extra_deps apps_sample_definitions)
+endif()
 add_custom_target(dist ALL ${dist_commands}
     DEPENDS ${KESTRUNE_DIST_TARGETS} ${extra_deps} ${msvc_lib} ${notices} VERBATIM)
 

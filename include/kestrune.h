@@ -1,24 +1,39 @@
 /*
  * kestrune.h - public interface of Kestrune.dll, the privacy library.
  *
- * Binary contract:
- *  - Kestrune.dll is a 32-bit (PE32, i386) Windows DLL. Every function below is
- *    exported by its plain, undecorated name (see Kestrune.def) and uses the
- *    __cdecl calling convention, stated with KESTRUNE_CALL so that a host built
- *    with another default convention still calls correctly. Host callbacks are
- *    __cdecl as well.
+ * Binary contract (written out in full in docs/contract.md):
+ *  - Kestrune.dll is a 32-bit (PE32, i386) Windows DLL: 57 names on 55
+ *    functions, each exported by its plain, undecorated name (see
+ *    Kestrune.def). Every function and every host callback uses the __cdecl
+ *    calling convention, stated with KESTRUNE_CALL so that a host built with
+ *    another default convention still calls correctly; declare your
+ *    callbacks with KESTRUNE_CALL too. A build that breaks this contract
+ *    ships under another file name.
  *  - All texts are narrow (ANSI, the system code page), NUL-terminated.
- *  - The host owns every buffer it passes; the library never frees what it is
- *    given and returns nothing the host must free. Records handed to a
- *    callback belong to the library and are valid only during that call.
+ *    Output buffers are KESTRUNE_PATH_SIZE (260) bytes, drive-letter lists
+ *    KESTRUNE_DRIVES_SIZE (27) bytes, and a single drive letter is one char
+ *    with no terminator; each declaration below says which it takes.
+ *  - The host owns every buffer it passes; the library uses it only during
+ *    the call, never frees what it is given and returns nothing the host must
+ *    free (GetUser and GetPw return texts of the library, valid until the next
+ *    call of the same function). Records handed to a callback, and the texts
+ *    they point at, belong to the library and are valid only during that
+ *    callback.
  *  - Every function runs on the caller's thread and returns when its work is
- *    done; callbacks are called synchronously on that thread. The library has
- *    process-wide state without locks: make one call at a time. The single call
- *    meant to overlap another is Cancel_Delete_History.
+ *    done, waiting without a time limit for the programs it starts. The
+ *    library starts no thread; callbacks are called synchronously on the
+ *    calling thread, during the call, and must not call the library (except
+ *    Cancel_Delete_History). The library has process-wide state without
+ *    locks: make one call at a time. The single call meant to overlap another,
+ *    from another thread, is Cancel_Delete_History.
  *  - Cloakra.dll must stand beside Kestrune.dll (it is imported at load).
  *    The files the library looks for beside the host program (kestrune.exe,
- *    options.ini, sqlite3.dll, Plug-Ins, ...) are found in the folder of the
- *    host process's main executable, not in the library's folder.
+ *    sqlite3.dll, Plainrun.exe, Plainrun64.exe, OmbrelHelp.exe, Dirshow.exe,
+ *    Plug-Ins, options.ini, mount.ini, UserPath.ini) are found in the folder
+ *    of the host process's main executable, not in the library's folder.
+ *  - Results: a ResultCode (0 success, else (site << 16) | kind; every code
+ *    is listed in docs/result-codes.md), or a plain value or Win32 error code
+ *    where a declaration says so.
  *
  * Plain C (C99 or later) and C++.
  */
