@@ -134,6 +134,8 @@ KESTRUNE_API int KESTRUNE_CALL IsVistaOrLater(void);
    (may be null) gets each file's path and percent after every 65,536-byte
    block; nonzero stops the whole run, leaving the current file and all after
    it in place. Links are never followed: a link met is removed as a link.
+   A file that cannot be overwritten (in use, the disk full) stays where it
+   is, and so does every folder that holds it: nothing is deleted unwiped.
    An absent, empty or longer than 259 characters path does nothing. Always
    returns 0; failures show only in the trace log. */
 KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, WipeProgressCallback callback);
