@@ -203,7 +203,7 @@ KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserDocument(ScanCallback cal
 /* Empties the temporary folder: the one recorded in UserPath.ini beside the
    host, else TEMP, else TMP, else the system's temporary path. Each file is
    reported (path only) before it is deleted; a callback result with a nonzero
-   low byte stops the cleaning. A drive or share root, the user's profile
+   low byte stops the cleaning. A relative folder, a drive or share root, the user's profile
    folder and the Windows folder are never cleaned. Returns 0 always. */
 KESTRUNE_API unsigned int KESTRUNE_CALL DeleteLocalUserTmpFiles(ScanCallback callback);
 /* Records the current temporary folder (TEMP, else TMP, else the system's

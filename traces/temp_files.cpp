@@ -82,6 +82,9 @@ std::string WindowsFolder() {
 // path falls back to them when TEMP and TMP are unset, and they are no
 // temporary folders. A folder whose full path cannot be formed is left too.
 bool MustNotBeCleaned(const std::string& folder) {
+    // A relative folder would be cleaned below whatever the current
+    // directory is, the host's own folder among them.
+    if (!IsFullFolderPath(folder)) return true;
     if (IsDriveOrShareRoot(folder)) return true;
     const std::string full = FullPathOf(folder);
     if (full.empty() || IsDriveOrShareRoot(full)) return true;

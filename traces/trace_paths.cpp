@@ -140,4 +140,13 @@ bool IsSameFolder(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool IsFullFolderPath(std::string_view folder) {
+    const auto isSlash = [](char c) { return c == '\\' || c == '/'; };
+    if (folder.size() >= 3 && ((folder[0] | 0x20) >= 'a' && (folder[0] | 0x20) <= 'z') && folder[1] == ':' &&
+        isSlash(folder[2])) {
+        return true;
+    }
+    return folder.size() >= 3 && isSlash(folder[0]) && isSlash(folder[1]) && !isSlash(folder[2]);
+}
+
 }  // namespace kestrune::traces

@@ -55,6 +55,12 @@ std::string TempFolderPattern(std::string_view folder);
 // depends on the current directory: callers check its full path too.
 bool IsDriveOrShareRoot(std::string_view folder);
 
+// True when the folder text is a full path that does not depend on the
+// current directory: "X:\..." (or "X:/..."), or a share or device path
+// starting with two backslashes (or slashes). "temp", ".", "C:temp" and
+// "\temp" are not.
+bool IsFullFolderPath(std::string_view folder);
+
 // True when both texts name the same folder: equal without regard to ASCII
 // case, once trailing backslashes (and forward slashes) are set aside.
 bool IsSameFolder(std::string_view a, std::string_view b);

@@ -274,7 +274,9 @@ TEST(Clipboard, HeldOpenByAnotherProgramIsLeftAndNotReported) {
     kt::ChildResult holder;
     std::thread run([&] { holder = kt::RunProgram(kt::ProgramPath(), {"--kt-scenario", "HoldClipboard"}); });
     const DWORD wait = ::WaitForSingleObject(opened, 20000);
-    if (wait == WAIT_OBJECT_0) EXPECT_EQ(DeleteLocalUserClipBoard(), 0u);
+    if (wait == WAIT_OBJECT_0) {
+        EXPECT_EQ(DeleteLocalUserClipBoard(), 0u);
+    }
     ::SetEvent(release);
     run.join();
     ::CloseHandle(opened);

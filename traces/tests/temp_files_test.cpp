@@ -192,7 +192,9 @@ TEST_F(TempFolder, SourceOrderAndTraceLines) {
                                                       folder + "\\sub\\deep\\d.tmp"}));
             ASSERT_TRUE(kt::MakeTree(folder, TreeEntries()));
         }
-        if (c.cleaned == nullptr) EXPECT_TRUE(run.items.empty());
+        if (c.cleaned == nullptr) {
+            EXPECT_TRUE(run.items.empty());
+        }
         EXPECT_EQ(kt::ListTree(profile), (std::vector<std::string>{"Documents\\", "Documents\\letter.txt", "ntuser.dat"}));
     }
 }
@@ -237,7 +239,7 @@ TEST_F(TempFolder, CallbackStopsTheCleaning) {
     }
 }
 
-TEST_F(TempFolder, DriveRootsProfileAndWindowsAreNeverCleaned) {
+TEST_F(TempFolder, RootsRelativeFoldersProfileAndWindowsAreNeverCleaned) {
     char windows[MAX_PATH] = {};
     ASSERT_NE(::GetWindowsDirectoryA(windows, sizeof windows), 0u);
     char profile[MAX_PATH] = {};
@@ -262,6 +264,9 @@ TEST_F(TempFolder, DriveRootsProfileAndWindowsAreNeverCleaned) {
         {std::string(windows) + "\\", false, ""},
         {profile, true, ""},
         {profile, false, ""},
+        // Relative folders would be cleaned below the current directory.
+        {"B", true, ""},
+        {".\\B", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder + (c.recorded ? " recorded" : " in TEMP") + " cwd " + c.cwd);

@@ -87,6 +87,24 @@ TEST(IsDriveOrShareRoot, ByForm) {
     }
 }
 
+TEST(IsFullFolderPath, ByForm) {
+    struct Case {
+        const char* folder;
+        bool full;
+    };
+    const Case cases[] = {
+        {"C:\\Temp", true},     {"c:/temp", true},          {"Z:\\", true},
+        {"\\\\server\\share\\t", true}, {"\\\\?\\C:\\Temp", true}, {"//server/share", true},
+        {".", false},           {"..\\temp", false},       {"temp", false},
+        {"C:temp", false},      {"C:", false},              {"\\temp", false},
+        {"\\\\\\x", false},     {"", false},                {"1:\\x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(IsFullFolderPath(c.folder), c.full);
+    }
+}
+
 TEST(TempFolderPattern, OneBackslashThenAll) {
     struct Case {
         std::string folder;
