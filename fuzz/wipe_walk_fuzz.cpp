@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "wipe/engine_text.h"
-#include "wipe/path_spec.h"
+#include "wipe/path_form.h"
 
 namespace {
 
@@ -23,26 +23,26 @@ bool Terminated(const char (&text)[kestrune::kPathBufferSize]) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto texts = kestrune::fuzz::Texts(data, size, 3);
-    const std::string_view spec = texts[0].substr(0, 259);
+    const std::string_view pathText = texts[0].substr(0, 259);
     const std::string_view name = texts[1];
 
-    const SpecForm form = ClassifySpec(spec);
-    KT_FUZZ_CHECK((form == SpecForm::kPath) == (spec.find('*') == std::string_view::npos));
+    const PathForm form = ClassifyPath(pathText);
+    KT_FUZZ_CHECK((form == PathForm::kPath) == (pathText.find('*') == std::string_view::npos));
 
     WalkTexts top;
     char pattern[kestrune::kPathBufferSize];
     bool removeFolders = false;
-    if (TopLevelTexts(spec, top, pattern, removeFolders)) {
+    if (TopLevelTexts(pathText, top, pattern, removeFolders)) {
         KT_FUZZ_CHECK(Terminated(top.folderListing) && Terminated(top.fileListing) && Terminated(pattern));
         // The caller's path is listed as it was given.
-        KT_FUZZ_CHECK(std::string_view(top.fileListing) == spec);
-        KT_FUZZ_CHECK(removeFolders == (form == SpecForm::kPath || form == SpecForm::kAllFiles));
+        KT_FUZZ_CHECK(std::string_view(top.fileListing) == pathText);
+        KT_FUZZ_CHECK(removeFolders == (form == PathForm::kPath || form == PathForm::kAllFiles));
         // Only a plain path and "folder\*.*" remove folders; a pattern never
         // names folders above its own.
-        if (form == SpecForm::kSomeFiles || form == SpecForm::kAllFiles) {
-            const std::size_t start = NamePartStart(spec);
-            KT_FUZZ_CHECK(std::string_view(pattern) == spec.substr(start));
-            KT_FUZZ_CHECK(std::string_view(top.folderListing) == std::string(spec.substr(0, start)) + "*.*");
+        if (form == PathForm::kSomeFiles || form == PathForm::kAllFiles) {
+            const std::size_t start = NamePartStart(pathText);
+            KT_FUZZ_CHECK(std::string_view(pattern) == pathText.substr(start));
+            KT_FUZZ_CHECK(std::string_view(top.folderListing) == std::string(pathText.substr(0, start)) + "*.*");
         }
         const std::string_view folders = FolderListingText(true, top.folderListing);
         KT_FUZZ_CHECK(folders == top.folderListing || folders == "*.*");

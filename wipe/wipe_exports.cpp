@@ -48,15 +48,15 @@ extern "C" ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, Wipe
     try {
         const std::size_t length = BoundedLength(path, kMaxPathLength);
         if (length == 0 || length > kMaxPathLength) return kSuccess;
-        char spec[kPathBufferSize] = {};
-        std::memcpy(spec, path, length);
+        char pathText[kPathBufferSize] = {};
+        std::memcpy(pathText, path, length);
         char pattern[kPathBufferSize] = {};
 
         wipe::WipePasses = static_cast<std::uint32_t>(passes);
         wipe::WipeCancelled = 0;
         wipe::FirstLevel = 1;
         wipe::RemoveFolders = 0;
-        wipe::WipeTree(spec, pattern, callback);
+        wipe::WipeTree(pathText, pattern, callback);
     } catch (...) {
         // Nothing to report: the outcome shows in the file system.
     }

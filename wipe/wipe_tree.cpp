@@ -10,7 +10,7 @@
 #include "frame/trace_log.h"
 #include "frame/win_handle.h"
 #include "wipe/overwrite_engine.h"
-#include "wipe/path_spec.h"
+#include "wipe/path_form.h"
 
 namespace kestrune::wipe {
 
@@ -130,9 +130,9 @@ void WipeFoundEntry(const WIN32_FIND_DATAA& entry, const char* fullPath, WipePro
     SecureDelete(fullPath, entry.nFileSizeHigh, entry.nFileSizeLow, callback);
 }
 
-void WipeTree(const char* spec, char (&pattern)[kPathBufferSize], WipeProgressCallback callback) noexcept {
-    if (spec == nullptr) return;
-    const std::string_view specText(spec, BoundedLength(spec, kMaxPathLength));
+void WipeTree(const char* pathText, char (&pattern)[kPathBufferSize], WipeProgressCallback callback) noexcept {
+    if (pathText == nullptr) return;
+    const std::string_view specText(pathText, BoundedLength(pathText, kMaxPathLength));
     WalkTexts texts;
     bool fits = false;
     if (FirstLevel != 0) {

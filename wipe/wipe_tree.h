@@ -16,9 +16,9 @@ namespace kestrune::wipe {
 extern std::uint8_t FirstLevel;     // 1 while the walk is on the caller's path as given
 extern std::uint8_t RemoveFolders;  // 1 when folders met are removed after their contents
 
-// Recursive. spec: the caller's path (first level) or a folder found below
+// Recursive. pathText: the caller's path (first level) or a folder found below
 // it; pattern: the name pattern of the whole walk, set at the first level.
-void WipeTree(const char* spec, char (&pattern)[kPathBufferSize], WipeProgressCallback callback) noexcept;
+void WipeTree(const char* pathText, char (&pattern)[kPathBufferSize], WipeProgressCallback callback) noexcept;
 
 // A folder entry of a listing is passed over; a file goes to SecureDelete
 // with the size the listing gave.

@@ -9,7 +9,7 @@
 
 #include "wipe/engine_text.h"
 #include "wipe/option_value.h"
-#include "wipe/path_spec.h"
+#include "wipe/path_form.h"
 
 namespace kestrune::wipe {
 namespace {
@@ -98,32 +98,32 @@ TEST(ProgressPercent, ByFileSize) {
 
 TEST(PathSpec, FormOfThePath) {
     struct Case {
-        const char* spec;
-        SpecForm form;
+        const char* pathText;
+        PathForm form;
     };
     const Case cases[] = {
-        {"C:\\f\\name.ext", SpecForm::kPath},
-        {"C:\\f\\sub", SpecForm::kPath},
-        {"C:\\f\\file?.txt", SpecForm::kPath},  // only "*" makes a pattern
-        {"C:\\f\\*.*", SpecForm::kAllFiles},
-        {"C:\\f\\*", SpecForm::kAllFiles},
-        {"C:\\f\\*.tmp", SpecForm::kSomeFiles},
-        {"C:\\f\\a*", SpecForm::kSomeFiles},
-        {"C:\\f\\*.*.*", SpecForm::kSomeFiles},
-        {"*.tmp", SpecForm::kBarePattern},
-        {"*", SpecForm::kBarePattern},
-        {"Z:/f/*.tmp", SpecForm::kSomeFiles},
-        {"C:*.tmp", SpecForm::kSomeFiles},  // the current folder of drive C
+        {"C:\\f\\name.ext", PathForm::kPath},
+        {"C:\\f\\sub", PathForm::kPath},
+        {"C:\\f\\file?.txt", PathForm::kPath},  // only "*" makes a pattern
+        {"C:\\f\\*.*", PathForm::kAllFiles},
+        {"C:\\f\\*", PathForm::kAllFiles},
+        {"C:\\f\\*.tmp", PathForm::kSomeFiles},
+        {"C:\\f\\a*", PathForm::kSomeFiles},
+        {"C:\\f\\*.*.*", PathForm::kSomeFiles},
+        {"*.tmp", PathForm::kBarePattern},
+        {"*", PathForm::kBarePattern},
+        {"Z:/f/*.tmp", PathForm::kSomeFiles},
+        {"C:*.tmp", PathForm::kSomeFiles},  // the current folder of drive C
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        EXPECT_EQ(ClassifySpec(c.spec), c.form);
+        SCOPED_TRACE(c.pathText);
+        EXPECT_EQ(ClassifyPath(c.pathText), c.form);
     }
 }
 
 TEST(PathSpec, TextsOfTheFirstLevel) {
     struct Case {
-        const char* spec;
+        const char* pathText;
         const char* folderListing;
         const char* fileListing;
         const char* pattern;
@@ -142,12 +142,12 @@ TEST(PathSpec, TextsOfTheFirstLevel) {
         {"C:*.tmp", "C:*.*", "C:*.tmp", "*.tmp", false, "C:*.*"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.pathText);
         WalkTexts texts;
         char pattern[kPathBufferSize];
         std::memset(pattern, '#', sizeof pattern);
         bool removeFolders = !c.removeFolders;
-        ASSERT_TRUE(TopLevelTexts(c.spec, texts, pattern, removeFolders));
+        ASSERT_TRUE(TopLevelTexts(c.pathText, texts, pattern, removeFolders));
         EXPECT_STREQ(texts.folderListing, c.folderListing);
         EXPECT_STREQ(texts.fileListing, c.fileListing);
         EXPECT_STREQ(pattern, c.pattern);

@@ -91,7 +91,7 @@ std::vector<std::string> Without(std::vector<std::string> entries, const std::ve
 
 TEST_F(WipeTree, EveryFormOfPath) {
     struct Case {
-        std::string spec;      // relative to the tree's parent folder unless it is a bare pattern
+        std::string pathText;      // relative to the tree's parent folder unless it is a bare pattern
         bool fromTree;         // run with the tree as the current folder
         bool treeRemains;
         std::vector<std::string> gone;
@@ -115,12 +115,12 @@ TEST_F(WipeTree, EveryFormOfPath) {
         {"tree/a.txt", false, true, {"a.txt"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.pathText);
         MakeFixture();
-        const std::string spec = c.fromTree ? c.spec : scratch_ / c.spec;
+        const std::string pathText = c.fromTree ? c.pathText : scratch_ / c.pathText;
         ASSERT_TRUE(::SetCurrentDirectoryA(c.fromTree ? tree_.c_str() : scratch_.path().c_str()));
 
-        EXPECT_EQ(Kestrune2(spec.c_str(), 1, &Record), 0u);
+        EXPECT_EQ(Kestrune2(pathText.c_str(), 1, &Record), 0u);
 
         ::SetCurrentDirectoryA(scratch_.path().c_str());
         EXPECT_EQ(kt::FolderExists(tree_), c.treeRemains);
@@ -234,11 +234,11 @@ TEST_F(WipeTree, LinksAreNeverFollowed) {
                                kt::UnixPath(tree_) + "/filelink.tmp"}));
     ASSERT_TRUE(kt::WaitUntil([&] { return kt::FileExists(tree_ + "\\filelink.tmp"); }));
     const struct {
-        const char* spec;
+        const char* pathText;
     } cases[] = {{"\\*.tmp"}, {"\\*.*"}, {""}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
-        EXPECT_EQ(Kestrune2((tree_ + c.spec).c_str(), 1, &Record), 0u);
+        SCOPED_TRACE(c.pathText);
+        EXPECT_EQ(Kestrune2((tree_ + c.pathText).c_str(), 1, &Record), 0u);
         EXPECT_EQ(kt::ReadFileOrEmpty(canary_ + "\\keep.tmp"), "keep.tmp");
     }
     // Wine can remove neither link without touching its target: both stay,

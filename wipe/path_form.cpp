@@ -1,4 +1,4 @@
-#include "wipe/path_spec.h"
+#include "wipe/path_form.h"
 
 #include <cstring>
 
@@ -27,29 +27,29 @@ bool Compose(char (&out)[kPathBufferSize], std::string_view a, std::string_view 
 
 }  // namespace
 
-SpecForm ClassifySpec(std::string_view spec) noexcept {
-    if (spec.find('*') == std::string_view::npos) return SpecForm::kPath;
-    if (!HasFolderPart(spec)) return SpecForm::kBarePattern;
-    const std::string_view pattern = spec.substr(NamePartStart(spec));
-    return pattern == kAllNames || pattern == "*" ? SpecForm::kAllFiles : SpecForm::kSomeFiles;
+PathForm ClassifyPath(std::string_view pathText) noexcept {
+    if (pathText.find('*') == std::string_view::npos) return PathForm::kPath;
+    if (!HasFolderPart(pathText)) return PathForm::kBarePattern;
+    const std::string_view pattern = pathText.substr(NamePartStart(pathText));
+    return pattern == kAllNames || pattern == "*" ? PathForm::kAllFiles : PathForm::kSomeFiles;
 }
 
-bool TopLevelTexts(std::string_view spec, WalkTexts& texts, char (&pattern)[kPathBufferSize],
+bool TopLevelTexts(std::string_view pathText, WalkTexts& texts, char (&pattern)[kPathBufferSize],
                    bool& removeFolders) noexcept {
-    const SpecForm form = ClassifySpec(spec);
-    removeFolders = form == SpecForm::kPath || form == SpecForm::kAllFiles;
+    const PathForm form = ClassifyPath(pathText);
+    removeFolders = form == PathForm::kPath || form == PathForm::kAllFiles;
     switch (form) {
-    case SpecForm::kPath:
-        return Compose(pattern, kAllNames) && Compose(texts.folderListing, spec) && Compose(texts.fileListing, spec);
-    case SpecForm::kBarePattern:
-        return Compose(pattern, spec) && Compose(texts.folderListing, spec) && Compose(texts.fileListing, spec);
-    case SpecForm::kAllFiles:
-    case SpecForm::kSomeFiles:
+    case PathForm::kPath:
+        return Compose(pattern, kAllNames) && Compose(texts.folderListing, pathText) && Compose(texts.fileListing, pathText);
+    case PathForm::kBarePattern:
+        return Compose(pattern, pathText) && Compose(texts.folderListing, pathText) && Compose(texts.fileListing, pathText);
+    case PathForm::kAllFiles:
+    case PathForm::kSomeFiles:
         break;
     }
-    const std::size_t nameStart = NamePartStart(spec);
-    return Compose(pattern, spec.substr(nameStart)) &&
-           Compose(texts.folderListing, spec.substr(0, nameStart), kAllNames) && Compose(texts.fileListing, spec);
+    const std::size_t nameStart = NamePartStart(pathText);
+    return Compose(pattern, pathText.substr(nameStart)) &&
+           Compose(texts.folderListing, pathText.substr(0, nameStart), kAllNames) && Compose(texts.fileListing, pathText);
 }
 
 bool LowerLevelTexts(std::string_view folder, std::string_view pattern, WalkTexts& texts) noexcept {

@@ -10,14 +10,14 @@
 
 namespace kestrune::wipe {
 
-enum class SpecForm {
+enum class PathForm {
     kPath,         // a file or a folder, no "*": the file, or the folder with all below it
     kAllFiles,     // folder\*.* or folder\*: everything below, the folder itself stays
     kSomeFiles,    // folder\*.tmp: matching files at any depth, no folder removed
     kBarePattern,  // *.tmp: matching files in the current folder and below
 };
 
-SpecForm ClassifySpec(std::string_view spec) noexcept;
+PathForm ClassifyPath(std::string_view pathText) noexcept;
 
 // The two listing texts of one level of the walk.
 struct WalkTexts {
@@ -28,7 +28,7 @@ struct WalkTexts {
 // The first level, from the path as the caller gave it: the
 // listing texts, the name pattern of the whole walk, and whether folders met
 // are removed after their contents. False when a text would not fit.
-bool TopLevelTexts(std::string_view spec, WalkTexts& texts, char (&pattern)[kPathBufferSize],
+bool TopLevelTexts(std::string_view pathText, WalkTexts& texts, char (&pattern)[kPathBufferSize],
                    bool& removeFolders) noexcept;
 
 // A level below the first: folder\*.* and folder\pattern.
