@@ -10,9 +10,5 @@ namespace kestrune::browsers {
 // shell cannot give it.
 bool LookUpSpecialFolder(int csidl, std::string* folder);
 
-// The shell's delete of one folder: silent, no confirmation, no error window,
-// not to the recycle bin. Never given a folder that still holds a link (the
-// shell's delete may follow it); false then, and when the shell fails.
-bool ShellDeleteFolder(const std::string& folder);
 
 }  // namespace kestrune::browsers

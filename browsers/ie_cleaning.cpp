@@ -71,7 +71,7 @@ std::uint32_t DeleteTempInternetTree(const char* searchText) {
             const std::string sub = full + kAllEntries;
             if (!FitsPathBuffer(sub.size())) continue;
             DeleteTempInternetTree(sub.c_str());
-            if (!::RemoveDirectoryA(full.c_str())) ShellDeleteFolder(full);
+            if (!::RemoveDirectoryA(full.c_str())) (void)frame::ShellDeleteFolder(full.c_str());
         } else {
             ::SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
             ::DeleteFileA(full.c_str());

@@ -1,5 +1,8 @@
 #include "frame/folder_entry.h"
 
+#include <shellapi.h>
+
+#include <cstring>
 #include <string>
 
 #include "frame/path_text.h"
@@ -32,6 +35,23 @@ bool TreeHoldsLink(const char* folder) noexcept {
     } catch (...) {
         return true;  // unsure: keep the shell away
     }
+}
+
+int ShellDeleteFolder(const char* folder) noexcept {
+    if (folder == nullptr || *folder == '\0') return ERROR_INVALID_PARAMETER;
+    const std::size_t length = std::strlen(folder);
+    if (!FitsPathBuffer(length)) return ERROR_FILENAME_EXCED_RANGE;
+    if (TreeHoldsLink(folder)) return ERROR_CANT_ACCESS_FILE;
+    char list[262] = {};  // one path and the second NUL of the list
+    std::memcpy(list, folder, length);
+    SHFILEOPSTRUCTA op{};
+    op.hwnd = nullptr;
+    op.wFunc = FO_DELETE;
+    op.pFrom = list;
+    op.pTo = nullptr;
+    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;  // 0x0414
+    op.lpszProgressTitle = nullptr;
+    return ::SHFileOperationA(&op);
 }
 
 }  // namespace kestrune::frame

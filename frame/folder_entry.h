@@ -20,4 +20,10 @@ bool RemoveLink(const char* path) noexcept;
 // the link (Wine's does) and empty the target.
 bool TreeHoldsLink(const char* folder) noexcept;
 
+// The shell's delete of one folder with everything in it: silent, no
+// confirmation, no error window, not to the recycle bin (flags 0x0414). The
+// shell's result (0 when it succeeded); a folder that holds a link is never
+// handed over, and an absent or overlong path neither: both give nonzero.
+int ShellDeleteFolder(const char* folder) noexcept;
+
 }  // namespace kestrune::frame

@@ -1,7 +1,6 @@
 #include "traces/deletion_walkers.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstring>
 #include <string>
@@ -17,21 +16,6 @@ namespace kestrune::traces {
 namespace {
 
 using frame::TraceLog;
-
-// The shell's delete: silent, no confirmation, no error window, and not to
-// the recycle bin.
-int ShellDeleteFolder(const char* path) {
-    char list[262] = {};  // one path and the second NUL of the list
-    std::memcpy(list, path, std::strlen(path));  // callers pass at most 259 characters
-    SHFILEOPSTRUCTA op{};
-    op.hwnd = nullptr;
-    op.wFunc = FO_DELETE;
-    op.pFrom = list;
-    op.pTo = nullptr;
-    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;  // 0x0414
-    op.lpszProgressTitle = nullptr;
-    return ::SHFileOperationA(&op);
-}
 
 std::uint32_t WalkDeleting(const char* pattern, ScanCallback callback) {
     std::uint32_t result = 1;
@@ -59,7 +43,7 @@ std::uint32_t WalkDeleting(const char* pattern, ScanCallback callback) {
                 TraceLog("RemoveDirectory Failed!");
                 // A link that could not be removed stays, and so does its
                 // folder: the shell's delete could follow the link.
-                if (frame::TreeHoldsLink(entryPath) || ShellDeleteFolder(entryPath) != 0) {
+                if (frame::ShellDeleteFolder(entryPath) != 0) {
                     TraceLog("SHFileOperation Dir Failed!");
                 }
             }

@@ -1,6 +1,5 @@
 #include "wipe/wipe_tree.h"
 
-#include <shellapi.h>
 
 #include <cstring>
 #include <string_view>
@@ -32,19 +31,6 @@ void TraceTooLong(std::string_view listing, const char* name) noexcept {
     TraceLog(message);
 }
 
-// The shell's delete: silent, no confirmation, no error window, and not to
-// the recycle bin. Its result is not looked at.
-void ShellDeleteFolder(const char (&path)[kPathBufferSize]) noexcept {
-    char list[kPathBufferSize + 1] = {};  // the path and the second NUL of the list
-    std::memcpy(list, path, sizeof path);
-    SHFILEOPSTRUCTA op{};
-    op.hwnd = nullptr;
-    op.wFunc = FO_DELETE;
-    op.pFrom = list;
-    op.pTo = nullptr;
-    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;  // 0x0414
-    ::SHFileOperationA(&op);
-}
 
 // True when anything but folders stands anywhere below folder: a file the
 // wipe left (it could not be overwritten: in use, the disk full, ...), or a
@@ -72,7 +58,7 @@ void RemoveWipedFolder(const char (&path)[kPathBufferSize]) noexcept {
     // tree of empty folders goes to it. What is left stays for the user to
     // see.
     if (FolderHoldsLeftovers(path)) return;
-    ShellDeleteFolder(path);
+    (void)frame::ShellDeleteFolder(path);  // its result is not looked at
 }
 
 void WipeFiles(const WalkTexts& texts, WipeProgressCallback callback) noexcept {
