@@ -18,46 +18,14 @@ set -uo pipefail
 case_name=$1
 bin=$2
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
-
-[ "$(id -u)" -eq 0 ] || skip "mounting a drive of the test's own needs root"
-[ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/dosdevices" ] || skip "no Wine prefix: run under scripts/wine-env.sh"
-drive=""
-for letter in r s t u v w x y; do
-    if [ ! -e "$WINEPREFIX/dosdevices/$letter:" ] && [ ! -L "$WINEPREFIX/dosdevices/$letter:" ]; then
-        drive=$letter
-        break
-    fi
-done
-[ -n "$drive" ] || fail "no free drive letter in $WINEPREFIX"
-link="$WINEPREFIX/dosdevices/$drive:"
-root="${drive^^}:\\"
-
-work=$(mktemp -d /tmp/kestrune-small-drive.XXXXXX)
-mnt=$work/mnt
-mkdir -p "$mnt"
-
-cleanup() {
-    cd /
-    if mountpoint -q "$mnt"; then umount "$mnt" 2>/dev/null || umount -l "$mnt"; fi
-    rm -f "$link"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$(dirname "$0")/../support/small_drive.sh"
+small_drive_prepare r s t u v w x y
 
 # Room for the wiper to be ended while it still fills; small elsewhere.
 size=8m
 [ "$case_name" = free-space-killed ] && size=64m
-mount -t tmpfs -o "size=$size" tmpfs "$mnt" 2>/dev/null || skip "mounting a tmpfs is not permitted here"
-ln -sfn "$mnt" "$link"
+mount_tmpfs "$size"
+link_drive
 
 # call EXPORT ARG...: through the import-library host beside kestrune.exe.
 call() {
