@@ -1,5 +1,7 @@
 #include "apps/definition_entry.h"
 
+#include "frame/decimal_text.h"
+
 #include <limits>
 
 namespace kestrune::apps {
@@ -92,26 +94,7 @@ bool FieldValue(std::string_view field, std::size_t skip, std::string* value) {
     return true;
 }
 
-std::int32_t ParseVersion(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > kMax + 1) value = kMax + 1;  // saturated; more digits change nothing
-    }
-    if (negative) value = -value;
-    if (value > kMax) return static_cast<std::int32_t>(kMax);
-    if (value < kMin) return static_cast<std::int32_t>(kMin);
-    return static_cast<std::int32_t>(value);
-}
+std::int32_t ParseVersion(std::string_view text) { return LeadingDecimal(text); }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -25,24 +25,6 @@ std::string Join(const std::vector<std::string>& fields) {
     return text;
 }
 
-// The version as the host is told it: blanks, a sign, the leading digits,
-// held to the 32-bit range.
-std::int32_t ReferenceVersion(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long double value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 1e12) value = 1e12;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
 std::size_t Occurrences(std::string_view text, std::string_view part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
@@ -179,8 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRegistryEntry(entry);
     CheckFileEntry(entry, texts[1]);
     CheckFolders(entry, texts[1]);
-    KT_FUZZ_CHECK(ParseVersion(texts[2]) == ReferenceVersion(texts[2]));
-    KT_FUZZ_CHECK(ParseVersion(entry) == ReferenceVersion(entry));
+    KT_FUZZ_CHECK(ParseVersion(texts[2]) == kestrune::fuzz::ReferenceDecimal(texts[2]));
+    KT_FUZZ_CHECK(ParseVersion(entry) == kestrune::fuzz::ReferenceDecimal(entry));
     KT_FUZZ_CHECK(EqualsNoCase(entry, entry));
     return 0;
 }

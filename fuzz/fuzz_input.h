@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,33 @@ inline std::vector<std::string_view> Texts(const std::uint8_t* data, std::size_t
     }
     while (texts.size() < count) texts.emplace_back();
     return texts;
+}
+
+// The text without any of the given characters.
+inline std::string Without(std::string_view text, std::string_view characters) {
+    std::string out;
+    for (const char c : text) {
+        if (characters.find(c) == std::string_view::npos) out.push_back(c);
+    }
+    return out;
+}
+
+// A plain reading of a decimal value to check the library's against: blanks,
+// a sign, the leading digits, held to the range of int.
+inline long long ReferenceDecimal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long double value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 1e12) value = 1e12;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<long long>(value);
 }
 
 [[noreturn]] inline void Broken(const char* property, const char* file, int line) {

@@ -17,14 +17,6 @@ using namespace kestrune::privatedisk;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Without(std::string_view text, std::string_view characters) {
-    std::string out;
-    for (const char c : text) {
-        if (characters.find(c) == std::string_view::npos) out.push_back(c);
-    }
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The road of a target. The library: "|<folder>Dirshow.exe|<target>",
     // handed to the launcher, whose command line the shell makes
     // "<launcher>" <parameter>.
-    const std::string folder = "C:\\" + Without(texts[1], "\"|");
+    const std::string folder = "C:\\" + kestrune::fuzz::Without(texts[1], "\"|");
     const std::string program = folder + "\\Dirshow.exe";
     const std::string target(texts[2]);
     const std::string parameter = LauncherParameter(program, target);

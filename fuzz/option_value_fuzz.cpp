@@ -10,34 +10,12 @@
 #include "fuzz/fuzz_input.h"
 #include "wipe/option_value.h"
 
-namespace {
-
-// Blanks, a sign, the leading digits, held to the range of int; empty: 7.
-long long Reference(std::string_view text) {
-    if (text.empty()) return 7;
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long double value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 1e12) value = 1e12;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<long long>(value);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrune::wipe;
     // What the profile read gives: at most 259 characters, up to a NUL.
     std::string_view text(reinterpret_cast<const char*>(data), size);
     text = text.substr(0, text.find('\0')).substr(0, 259);
-    KT_FUZZ_CHECK(OptionCount(text) == Reference(text));
+    KT_FUZZ_CHECK(OptionCount(text) == (text.empty() ? 7 : kestrune::fuzz::ReferenceDecimal(text)));
 
     // Every count written reads back as itself.
     int count = 0;

@@ -9,19 +9,7 @@
 #include "fuzz/fuzz_input.h"
 #include "wipe/wiper_command.h"
 
-namespace {
-
 using namespace kestrune::wipe;
-
-std::string Without(std::string_view text, std::string_view characters) {
-    std::string out;
-    for (const char c : text) {
-        if (characters.find(c) == std::string_view::npos) out.push_back(c);
-    }
-    return out;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto texts = kestrune::fuzz::Texts(data, size, 3);
@@ -35,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The driver's lines, read by the wiper that knows its own path. Windows
     // paths hold no double quote; the folder of the program may hold blanks
     // and words that read as options.
-    const std::string folder = Without(texts[1], "\"\r\n");
-    const std::string path = Without(texts[2].substr(0, 259), "\"");
+    const std::string folder = kestrune::fuzz::Without(texts[1], "\"\r\n");
+    const std::string path = kestrune::fuzz::Without(texts[2].substr(0, 259), "\"");
     const int passes = 1 + (size > 0 ? data[size - 1] : 0) * 1000;
     const std::string wiper = "C:\\" + folder + (folder.empty() ? "" : "\\") + "kestrune.exe";
     for (const WiperJob job : {WiperJob::kFiles, WiperJob::kFreeSpace}) {

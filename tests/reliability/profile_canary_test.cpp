@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/reliability/scratch_profile.h"
+#include "tests/support/clipboard.h"
 #include "tests/support/files.h"
 
 namespace kt::reliability {
@@ -40,18 +41,6 @@ bool Recycle(const std::string& path) {
     op.pFrom = from;
     op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
     return ::SHFileOperationA(&op) == 0 && !FileExists(path);
-}
-
-bool PutOnClipboard(const char* text) {
-    if (!::OpenClipboard(nullptr)) return false;
-    ::EmptyClipboard();
-    const std::size_t size = std::strlen(text) + 1;
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(::GlobalLock(memory), text, size);
-    ::GlobalUnlock(memory);
-    const bool ok = ::SetClipboardData(CF_TEXT, memory) != nullptr;
-    ::CloseClipboard();
-    return ok;
 }
 
 // Every cleaning export once; the browser entry points once per item name;
@@ -108,7 +97,7 @@ TEST(ProfileCanary, EveryCleaningExportTakesExactlyItsTargets) {
     ASSERT_TRUE(WriteFileBytes(elsewhere / "recycled.txt", "in the recycle bin"));
     ASSERT_TRUE(Recycle(elsewhere / "recycled.txt"));
     ASSERT_FALSE(ListFolder(TrashFiles()).empty());
-    ASSERT_TRUE(PutOnClipboard("a secret on the clipboard"));
+    ASSERT_TRUE(kt::PutClipboardText("a secret on the clipboard"));
 
     const Snapshot before = profile.Take();
     const ChildResult child = profile.Run("Call", EveryCleaningCall(profile));

@@ -13,6 +13,7 @@
 
 #include "kestrune.h"
 #include "tests/support/child_process.h"
+#include "tests/support/clipboard.h"
 #include "tests/support/files.h"
 #include "tests/support/scan_records.h"
 #include "tests/support/registry.h"
@@ -217,34 +218,11 @@ TEST(RecycleBin, IsReallyEmptied) {
     EXPECT_EQ(DeleteLocalUserRecyleBin(), 0u);  // an empty bin is no failure
 }
 
-bool PutText(const char* text) {
-    if (!::OpenClipboard(nullptr)) return false;
-    ::EmptyClipboard();
-    const std::size_t size = std::strlen(text) + 1;
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(::GlobalLock(memory), text, size);
-    ::GlobalUnlock(memory);
-    const bool ok = ::SetClipboardData(CF_TEXT, memory) != nullptr;
-    ::CloseClipboard();
-    return ok;
-}
-
-std::string ClipboardText() {
-    std::string text;
-    if (!::OpenClipboard(nullptr)) return "<not opened>";
-    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(::GlobalLock(data));
-        ::GlobalUnlock(data);
-    }
-    ::CloseClipboard();
-    return text;
-}
-
 TEST(Clipboard, IsReallyEmpty) {
-    ASSERT_TRUE(PutText("a secret on the clipboard"));
-    ASSERT_EQ(ClipboardText(), "a secret on the clipboard");
+    ASSERT_TRUE(kt::PutClipboardText("a secret on the clipboard"));
+    ASSERT_EQ(kt::ClipboardText(), "a secret on the clipboard");
     EXPECT_EQ(DeleteLocalUserClipBoard(), 0u);
-    EXPECT_EQ(ClipboardText(), "");
+    EXPECT_EQ(kt::ClipboardText(), "");
     EXPECT_FALSE(::IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_EQ(::CountClipboardFormats(), 0);
     EXPECT_EQ(DeleteLocalUserClipBoard(), 0u);  // already empty
@@ -268,7 +246,7 @@ KT_SCENARIO(HoldClipboard) {
 }
 
 TEST(Clipboard, HeldOpenByAnotherProgramIsLeftAndNotReported) {
-    ASSERT_TRUE(PutText("still here"));
+    ASSERT_TRUE(kt::PutClipboardText("still here"));
     HANDLE opened = ::CreateEventA(nullptr, TRUE, FALSE, kClipboardOpened);
     HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, kClipboardRelease);
     kt::ChildResult holder;
@@ -283,7 +261,7 @@ TEST(Clipboard, HeldOpenByAnotherProgramIsLeftAndNotReported) {
     ::CloseHandle(release);
     ASSERT_EQ(wait, WAIT_OBJECT_0) << holder.output;
     EXPECT_EQ(holder.exitCode, 0u);
-    EXPECT_EQ(ClipboardText(), "still here");
+    EXPECT_EQ(kt::ClipboardText(), "still here");
 }
 
 }  // namespace
