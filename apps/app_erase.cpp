@@ -1,40 +1,95 @@
 #include "apps/app_erase.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "apps/definition_entry.h"
-#include "frame/folder_entry.h"
-#include "frame/path_text.h"
+#include "frame/file_actions.h"
+#include "frame/folder_walk.h"
+#include "frame/host_text.h"
+#include "frame/profile_file.h"
 #include "frame/registry_ops.h"
-#include "frame/win_handle.h"
+#include "frame/system_folders.h"
+#include "frame/wide_path.h"
 #include "traces/deletion_walkers.h"
 
 namespace kestrune::apps {
 namespace {
 
-constexpr char kRegistrySection[] = "Registry";
-constexpr char kFileSection[] = "File/Folder";
-constexpr DWORD kRegistryEntrySize = 260;
-constexpr DWORD kFileEntrySize = 520;
+constexpr wchar_t kRegistrySection[] = L"Registry";
+constexpr wchar_t kFileSection[] = L"File/Folder";
+constexpr std::size_t kRegistryEntrySize = 260;
+constexpr std::size_t kFileEntrySize = 520;
 
-// The entry of that number, or "" when it is missing or empty.
-std::string ReadEntry(const char* section, const char* prefix, unsigned number, DWORD size, const char* path) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%s%u", prefix, number);
-    std::string entry(size, '\0');
-    const DWORD read = ::GetPrivateProfileStringA(section, key, "", &entry[0], size, path);
-    entry.resize(read);
-    return entry;
+// The entry of that number in UTF-8 (the fields are taken apart by their
+// ASCII separators, every other character kept), or "" when it is missing
+// or empty.
+std::string ReadEntry(const wchar_t* section, const wchar_t* prefix, unsigned number, std::size_t size,
+                      const std::wstring& path) {
+    wchar_t key[32];
+    std::swprintf(key, sizeof key / sizeof key[0], L"%ls%u", prefix, number);
+    return frame::Utf8Of(frame::ReadProfileText(path, section, key, L"", size));
 }
 
-// The system's own letter case, for comparisons of folder paths.
-std::string Upper(std::string text) {
-    if (!text.empty()) ::CharUpperBuffA(&text[0], static_cast<DWORD>(text.size()));
-    return text;
+// The long full form, to compare text with text.
+std::wstring LongFull(const std::wstring& path) {
+    const std::wstring full = frame::FullPathOf(path);
+    return full.empty() ? std::wstring() : std::wstring(WithoutTrailingSeparators(frame::LongPathOf(full)));
+}
+
+// Uppercase in the system's own way, for the textual guard.
+std::string UpperUtf8(const std::wstring& text) {
+    std::wstring upper = text;
+    if (!upper.empty()) ::CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+    return frame::Utf8Of(upper);
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// A folder whose path goes through a link anywhere: its final path is not
+// its own.
+bool ReachedThroughLink(const std::wstring& longFull) {
+    const DWORD attributes = frame::PathAttributes(longFull);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (frame::LinkFormOf(longFull, attributes) != frame::LinkForm::kNone) return true;
+    const std::wstring final = frame::FinalPathOf(longFull, true);
+    return !final.empty() && !SameText(std::wstring(WithoutTrailingSeparators(final)), longFull);
+}
+
+// The location as a folder the erasing may work in: its long full path,
+// refused when it is a root or a link, or is reached through one.
+bool UsableLocation(const std::wstring& location, std::wstring* folder) {
+    if (location.empty()) return false;
+    const std::wstring longFull = LongFull(location);
+    if (longFull.empty() || IsRootPath(longFull) || frame::IsVolumeRoot(longFull)) return false;
+    if (ReachedThroughLink(longFull)) return false;
+    *folder = longFull;
+    return true;
+}
+
+bool IsMacroFolder(const std::wstring& folder, const std::vector<std::wstring>& macros) {
+    for (const std::wstring& macro : macros) {
+        if (frame::IsSameFolder(folder, macro)) return true;
+    }
+    return false;
+}
+
+// The folder is one of the macro folders or holds one: one of their
+// enclosing folders is the folder itself.
+bool HoldsMacroFolder(const std::wstring& folder, const std::vector<std::wstring>& macros) {
+    for (const std::wstring& macro : macros) {
+        std::wstring_view level = macro;
+        std::wstring_view parent;
+        while (SplitLastName(level, &parent, nullptr)) {
+            if (frame::IsSameFolder(folder, std::wstring(parent))) return true;
+            level = parent;
+        }
+    }
+    return false;
 }
 
 void EraseRegistryEntry(const std::string& text) {
@@ -46,97 +101,99 @@ void EraseRegistryEntry(const std::string& text) {
         case RegistryRoot::kLocalMachine: root = HKEY_LOCAL_MACHINE; break;
         case RegistryRoot::kOther: return;
     }
-    (void)frame::DeleteRegTree(entry.deletePath.c_str(), root);
+    // The registry operations take the system's code page; a key it cannot
+    // spell exactly is not guessed at.
+    std::string key;
+    if (!frame::ExactHostText(frame::WideFromUtf8(entry.deletePath), &key)) return;
+    (void)frame::DeleteRegTree(key.c_str(), root);
 }
 
 void EraseFileEntry(const std::string& text) {
     const FileEntry entry = ParseFileEntry(text);
     if (!entry.valid) return;
-    std::string location = entry.location;
+    std::wstring location = frame::WideFromUtf8(entry.location);
     if (entry.needsMacro) {
         if (entry.macro == nullptr) return;
-        char folder[MAX_PATH] = {};
-        if (!::SHGetSpecialFolderPathA(nullptr, folder, entry.macro->csidl, FALSE)) return;
-        location = ExpandFolderMacro(location, *entry.macro, folder);
+        std::wstring folder;
+        if (!frame::SpecialFolder(entry.macro->csidl, &folder)) return;
+        location = frame::WideFromUtf8(ExpandFolderMacro(entry.location, *entry.macro, frame::Utf8Of(folder)));
     }
 
     if (entry.type == FileEntryType::kFile) {
         if (entry.action == FileEntryAction::kDelete) {
-            if (!NameStaysInFolder(entry.fileName)) return;
-            const std::string target = location + "\\" + entry.fileName;
-            if (!FitsPathBuffer(target.size())) return;
-            ::DeleteFileA(target.c_str());  // attributes unchanged: a read-only file stays
+            if (!NameStaysInFolder(entry.fileName) || location.empty()) return;
+            const std::wstring target = frame::FullPathOf(location + L"\\" + frame::WideFromUtf8(entry.fileName));
+            if (target.empty()) return;
+            // A link the platform shows as a plain file would lose its
+            // target: it stays. Attributes unchanged: a read-only file stays.
+            if (frame::LinkFormOf(target, frame::PathAttributes(target)) == frame::LinkForm::kHidden) return;
+            (void)frame::DeleteFileAt(target);
         } else if (entry.action == FileEntryAction::kEraseMatch) {
             if (!IsPlainNamePattern(entry.fileName)) return;
-            const std::string pattern = location + "\\" + entry.fileName;
-            if (!FitsPathBuffer(pattern.size())) return;
-            DeleteMatchingFiles(pattern);
+            std::wstring folder;
+            if (!MatchEntryFolder(location, &folder)) return;
+            DeleteMatchingFiles(folder, frame::WideFromUtf8(entry.fileName));
         }
     } else if (entry.type == FileEntryType::kFolder) {
-        std::string pattern;
-        if (!FolderEntryPattern(location, &pattern)) return;
-        (void)traces::EraseFolderTree(pattern.c_str());  // the location itself stays
+        std::wstring folder;
+        if (!FolderEntryFolder(location, &folder)) return;
+        (void)traces::EraseFolderTree(folder, L"*.*");  // the location itself stays
     }
 }
 
 }  // namespace
 
-std::vector<std::string> MacroFolders() {
-    std::vector<std::string> folders;
+std::vector<std::wstring> MacroFolders() {
+    std::vector<std::wstring> folders;
     for (const FolderMacro& macro : kFolderMacros) {
-        char folder[MAX_PATH] = {};
-        if (::SHGetSpecialFolderPathA(nullptr, folder, macro.csidl, FALSE) && folder[0] != '\0') {
-            folders.push_back(folder);
+        std::wstring folder;
+        if (frame::SpecialFolder(macro.csidl, &folder) && !folder.empty()) {
+            const std::wstring longFull = LongFull(folder);
+            folders.push_back(longFull.empty() ? folder : longFull);
         }
     }
     return folders;
 }
 
-bool FolderEntryPattern(const std::string& location, std::string* pattern) {
-    if (location.empty()) return false;
-    const std::string relative = location + "\\*.*";
-    if (!FitsPathBuffer(relative.size())) return false;
-    // The full path, so that ".." and a relative location are judged by
-    // where they lead, and the walk goes where it was judged.
-    char full[MAX_PATH] = {};
-    const DWORD length = ::GetFullPathNameA(relative.c_str(), sizeof full, full, nullptr);
-    if (length == 0 || !FitsPathBuffer(length)) return false;
-    std::string folder(FolderPartOfPattern(full));
-    std::vector<std::string> special = MacroFolders();
-    for (std::string& path : special) {
-        char fullFolder[MAX_PATH] = {};
-        const DWORD n = ::GetFullPathNameA(path.c_str(), sizeof fullFolder, fullFolder, nullptr);
-        path = Upper(n != 0 && n < sizeof fullFolder ? std::string(fullFolder) : path);
-    }
-    if (IsProtectedFolderLocation(Upper(folder), special)) return false;
-    // A link as the location would have its target emptied.
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    const DWORD attributes = ::GetFileAttributesA(folder.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && frame::IsLinkEntry(attributes)) return false;
-    if (pattern != nullptr) *pattern = full;
+bool FolderEntryFolder(const std::wstring& location, std::wstring* folder) {
+    std::wstring usable;
+    if (!UsableLocation(location, &usable)) return false;
+    const std::vector<std::wstring> macros = MacroFolders();
+    // By spelling first (cheap), then by what the folders are.
+    std::vector<std::string> upperMacros;
+    for (const std::wstring& macro : macros) upperMacros.push_back(UpperUtf8(DisplayPath(macro)));
+    if (IsProtectedFolderLocation(UpperUtf8(DisplayPath(usable)), upperMacros)) return false;
+    if (HoldsMacroFolder(usable, macros)) return false;
+    *folder = usable;
     return true;
 }
 
-void DeleteMatchingFiles(const std::string& pattern) noexcept {
-    WIN32_FIND_DATAA entry;
-    UniqueFind search(::FindFirstFileA(pattern.c_str(), &entry));
-    if (!search) return;
-    const std::string_view folderPart = FolderPartOfPattern(pattern);
-    do {
-        if (IsDotEntry(entry.cFileName) || frame::IsFolderEntry(entry.dwFileAttributes)) continue;
-        char path[260] = {};
-        const std::size_t nameLength = std::strlen(entry.cFileName);
-        if (!FitsPathBuffer(folderPart.size() + nameLength)) continue;
-        std::memcpy(path, folderPart.data(), folderPart.size());
-        std::memcpy(path + folderPart.size(), entry.cFileName, nameLength + 1);
-        ::DeleteFileA(path);  // a file link goes as a link; its target stays
-    } while (::FindNextFileA(search.get(), &entry));
+bool MatchEntryFolder(const std::wstring& location, std::wstring* folder) {
+    std::wstring usable;
+    if (!UsableLocation(location, &usable)) return false;
+    if (IsMacroFolder(usable, MacroFolders())) return false;
+    *folder = usable;
+    return true;
 }
 
-void EraseRegistryEntries(const char* definitionPath) noexcept {
+void DeleteMatchingFiles(const std::wstring& folder, const std::wstring& pattern) noexcept {
+    try {
+        frame::FolderListing listing(folder, pattern);
+        frame::FolderEntry entry;
+        while (listing.Next(&entry)) {
+            if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+            // A hidden link is reached only through its target: it stays.
+            if (entry.link == frame::LinkForm::kHidden) continue;
+            (void)frame::DeleteFileAt(listing.PathOf(entry));  // a marked file link goes as a link
+        }
+    } catch (...) {
+    }
+}
+
+void EraseRegistryEntries(const std::wstring& definitionPath) noexcept {
     for (unsigned n = 0;; ++n) {
         try {
-            const std::string text = ReadEntry(kRegistrySection, "Reg", n, kRegistryEntrySize, definitionPath);
+            const std::string text = ReadEntry(kRegistrySection, L"Reg", n, kRegistryEntrySize, definitionPath);
             if (text.empty()) return;  // the first gap ends the numbering
             EraseRegistryEntry(text);
         } catch (...) {
@@ -145,10 +202,10 @@ void EraseRegistryEntries(const char* definitionPath) noexcept {
     }
 }
 
-void EraseFileEntries(const char* definitionPath) noexcept {
+void EraseFileEntries(const std::wstring& definitionPath) noexcept {
     for (unsigned n = 0;; ++n) {
         try {
-            const std::string text = ReadEntry(kFileSection, "File", n, kFileEntrySize, definitionPath);
+            const std::string text = ReadEntry(kFileSection, L"File", n, kFileEntrySize, definitionPath);
             if (text.empty()) return;
             EraseFileEntry(text);
         } catch (...) {
@@ -157,8 +214,8 @@ void EraseFileEntries(const char* definitionPath) noexcept {
     }
 }
 
-void EraseDefinition(const char* definitionPath) noexcept {
-    if (definitionPath == nullptr || definitionPath[0] == '\0') return;
+void EraseDefinition(const std::wstring& definitionPath) noexcept {
+    if (definitionPath.empty()) return;
     EraseRegistryEntries(definitionPath);
     EraseFileEntries(definitionPath);
 }

@@ -8,27 +8,34 @@
 
 namespace kestrune::apps {
 
-void EraseDefinition(const char* definitionPath) noexcept;
+void EraseDefinition(const std::wstring& definitionPath) noexcept;
 
 // Section "Registry", Reg0, Reg1, ... up to the first missing number.
-void EraseRegistryEntries(const char* definitionPath) noexcept;
+void EraseRegistryEntries(const std::wstring& definitionPath) noexcept;
 
 // Section "File/Folder", File0, File1, ... up to the first missing number.
-void EraseFileEntries(const char* definitionPath) noexcept;
+void EraseFileEntries(const std::wstring& definitionPath) noexcept;
 
-// The folders the six macros stand for, as far as the system has them.
-std::vector<std::string> MacroFolders();
+// The folders the six macros stand for, as far as the system has them
+// (full, long, extended-length form).
+std::vector<std::wstring> MacroFolders();
 
-// The full search pattern ("...\*.*") with which a "Folder" entry empties
-// its location (macro already expanded). False when the location must be
-// left alone: empty, a drive or share root, one of the macro folders or a
-// folder that holds one (also when reached through ".." or from a relative
-// path), a link, or a pattern that does not fit a path buffer.
-bool FolderEntryPattern(const std::string& location, std::string* pattern);
+// The full path (extended-length form) of the folder a "Folder" entry
+// empties (macro already expanded). False when the location must be left
+// alone: empty, a drive, share or volume root, one of the macro folders or
+// a folder that holds one, a link or a folder reached through one. Folders
+// are compared by what they are, never by how they are spelled: short
+// names, "..", slashes, case and trailing dots do not pass.
+bool FolderEntryFolder(const std::wstring& location, std::wstring* folder);
 
-// Deletes the files directly in the folder of pattern whose names match it,
+// The folder an "EraseMatch" entry deletes in: false for a root, one of the
+// macro folders themselves, or a folder that is (or is reached through) a
+// link.
+bool MatchEntryFolder(const std::wstring& location, std::wstring* folder);
+
+// Deletes the files directly in the folder whose names match the pattern,
 // attributes unchanged (a read-only file stays). Folders, and links to
-// folders, are not touched.
-void DeleteMatchingFiles(const std::string& pattern) noexcept;
+// folders, are not touched; a file link goes as a link.
+void DeleteMatchingFiles(const std::wstring& folder, const std::wstring& pattern) noexcept;
 
 }  // namespace kestrune::apps

@@ -7,67 +7,72 @@
 #include "apps/app_table.h"
 #include "apps/apps_codes.h"
 #include "apps/definition_entry.h"
+#include "frame/file_actions.h"
 #include "frame/fixed_text.h"
-#include "frame/folder_entry.h"
+#include "frame/folder_walk.h"
 #include "frame/host_folder.h"
-#include "frame/path_text.h"
-#include "frame/win_handle.h"
+#include "frame/host_text.h"
+#include "frame/profile_file.h"
 
 namespace kestrune::apps {
 namespace {
 
-constexpr char kInformation[] = "Information";
+constexpr wchar_t kInformation[] = L"Information";
 
 // A missing value and an empty one are the same: no characters read.
-DWORD ReadInformation(const char* key, char (&out)[260], const char* path) {
-    return ::GetPrivateProfileStringA(kInformation, key, "", out, sizeof out, path);
+std::wstring ReadInformation(const wchar_t* key, const std::wstring& path) {
+    return frame::ReadProfileText(path, kInformation, key, L"", kPathBufferSize);
 }
 
 }  // namespace
 
-std::string DefinitionFolder() { return frame::HostFile("Plug-Ins"); }
-
-ResultCode ReadAppDefinition(const char* path, AppInfoCallback callback) noexcept {
-    if (path == nullptr || !FitsPathBuffer(std::strlen(path))) return kScanAppInfoNoName;
-    char name[260] = {};
-    if (ReadInformation("Name", name, path) == 0) return kScanAppInfoNoName;
-    char description[260] = {};
-    if (ReadInformation("Description", description, path) == 0) return kScanAppInfoNoDescription;
-    char version[260] = {};
-    if (ReadInformation("Version", version, path) == 0) return kScanAppInfoNoVersion;
-
-    AppRecord record;
-    std::memset(&record, 0, sizeof record);
-    CopyText(record.name, name);
-    record.version = ParseVersion(version);
-    CopyText(record.description, description);
-    CopyText(record.definitionPath, path);
-
-    if (callback != nullptr) {
-        AppInfo info;
-        info.name = record.name;
-        info.reserved = 0;
-        info.version = record.version;
-        info.description = record.description;
-        callback(info);
-    }
-    // Beyond the table's capacity an application is still reported, never
-    // written past the table.
-    AppendAppRecord(record);
-    return kSuccess;
+std::wstring DefinitionFolder() {
+    const std::wstring file = frame::HostFile(L"Plug-Ins");
+    return file.empty() ? std::wstring() : frame::FullPathOf(file);
 }
 
-unsigned long ScanDefinitionFolder(const std::string& folder, AppInfoCallback callback) {
-    const std::string pattern = folder + "\\*.*";
-    WIN32_FIND_DATAA entry;
-    UniqueFind search(::FindFirstFileA(pattern.c_str(), &entry));
-    if (!search) return ::GetLastError();
-    do {
-        if (IsDotEntry(entry.cFileName) || frame::IsFolderEntry(entry.dwFileAttributes)) continue;
-        const std::string path = folder + "\\" + entry.cFileName;
-        if (!FitsPathBuffer(path.size())) continue;  // its path would not fit the record
-        (void)ReadAppDefinition(path.c_str(), callback);  // an incomplete file is skipped
-    } while (::FindNextFileA(search.get(), &entry));
+ResultCode ReadAppDefinition(const std::wstring& path, AppInfoCallback callback) noexcept {
+    try {
+        if (path.empty()) return kScanAppInfoNoName;
+        const std::wstring name = ReadInformation(L"Name", path);
+        if (name.empty()) return kScanAppInfoNoName;
+        const std::wstring description = ReadInformation(L"Description", path);
+        if (description.empty()) return kScanAppInfoNoDescription;
+        const std::wstring version = ReadInformation(L"Version", path);
+        if (version.empty()) return kScanAppInfoNoVersion;
+
+        AppRecord record;
+        frame::CopyToHost(record.name, name);
+        record.version = ParseVersion(frame::Utf8Of(version));
+        frame::CopyToHost(record.description, description);
+        record.definitionPath = path;
+
+        if (callback != nullptr) {
+            AppInfo info;
+            info.name = record.name;
+            info.reserved = 0;
+            info.version = record.version;
+            info.description = record.description;
+            callback(info);
+        }
+        // Beyond the table's capacity an application is still reported, never
+        // written past the table.
+        AppendAppRecord(record);
+        return kSuccess;
+    } catch (...) {
+        return kScanAppInfoNoName;  // out of memory: not recorded
+    }
+}
+
+unsigned long ScanDefinitionFolder(const std::wstring& folder, AppInfoCallback callback) {
+    if (folder.empty()) return ERROR_PATH_NOT_FOUND;  // no host folder: nothing is read from elsewhere
+    frame::FolderListing listing(folder, L"*.*");
+    if (!listing.ok()) return listing.error();
+    frame::FolderEntry entry;
+    while (listing.Next(&entry)) {
+        if (entry.kind != frame::EntryKind::kFile) continue;
+        (void)ReadAppDefinition(listing.PathOf(entry), callback);  // an incomplete file is skipped
+    }
     return ERROR_SUCCESS;
 }
 

@@ -4,20 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kestrune::apps {
 
+// The texts the host sees are ANSI as the record keeps them; the definition
+// path is the library's own, wide, so that a host folder of any name works.
 struct AppRecord {
-    char name[260];
-    char reservedText[260];  // always empty
-    std::int32_t version;
-    char description[260];
-    std::uint32_t reserved;  // always 0
-    char definitionPath[260];
+    char name[260] = {};
+    char reservedText[260] = {};  // always empty
+    std::int32_t version = 0;
+    char description[260] = {};
+    std::uint32_t reserved = 0;  // always 0
+    std::wstring definitionPath;
 };
-static_assert(sizeof(AppRecord) == 1048, "AppRecord is 1048 bytes");
-static_assert(offsetof(AppRecord, version) == 520, "AppRecord.version at offset 520");
-static_assert(offsetof(AppRecord, definitionPath) == 788, "AppRecord.definitionPath at offset 788");
 
 inline constexpr std::size_t kAppTableCapacity = 500;
 

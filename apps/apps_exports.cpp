@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "apps/app_erase.h"
 #include "apps/app_scan.h"
 #include "apps/app_table.h"
@@ -26,8 +28,7 @@ extern "C" ResultCode KESTRUNE_CALL EraseAppInfo(const char* name) {
         if (BoundedLength(name, kMaxPathLength) > kMaxPathLength) return kEraseAppInfoUnknown;
         const apps::AppRecord* record = apps::FindAppRecord(name);
         if (record == nullptr) return kEraseAppInfoUnknown;
-        char path[kPathBufferSize];
-        CopyText(path, record->definitionPath);
+        const std::wstring path = record->definitionPath;  // read anew, entry by entry
         apps::EraseDefinition(path);
         return kSuccess;
     } catch (...) {

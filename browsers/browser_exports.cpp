@@ -35,9 +35,9 @@ void RunFirefoxItem(BrowserItem item) {
     switch (item) {
     case BrowserItem::kTempDir: (void)ClearFirefoxCache(); break;
     case BrowserItem::kBrownHistory: (void)ClearFirefoxHistory(); break;
-    case BrowserItem::kCookies: (void)DeleteFirefoxProfileFile("cookies.sqlite"); break;
-    case BrowserItem::kFormData: (void)DeleteFirefoxProfileFile("formhistory.sqlite"); break;
-    case BrowserItem::kDownHistory: (void)DeleteFirefoxProfileFile("downloads.json"); break;
+    case BrowserItem::kCookies: (void)DeleteFirefoxProfileFile(L"cookies.sqlite"); break;
+    case BrowserItem::kFormData: (void)DeleteFirefoxProfileFile(L"formhistory.sqlite"); break;
+    case BrowserItem::kDownHistory: (void)DeleteFirefoxProfileFile(L"downloads.json"); break;
     default: break;
     }
 }

@@ -5,40 +5,37 @@
 
 #include <string>
 
-#include "browsers/browser_folders.h"
-#include "browsers/browser_text.h"
 #include "browsers/cancel_flag.h"
 #include "browsers/folder_walkers.h"
-#include "frame/path_text.h"
+#include "frame/file_actions.h"
 #include "frame/process_state.h"
+#include "frame/system_folders.h"
 
 namespace kestrune::browsers {
 namespace {
 
-constexpr char kCacheFolder[] = "%LOCALAPPDATA%\\Google\\Chrome\\User Data\\Default\\Cache\\";
-constexpr char kProfileFolder[] = "%LOCALAPPDATA%\\Google\\Chrome\\User Data\\Default\\";
-constexpr const char* kJumpListFolders[] = {"JumpListIcons\\", "JumpListIconsOld\\"};
-constexpr const char* kHistoryFiles[] = {"Visited Links", "Current Tabs", "Top Sites", "Network Action Predictor",
-                                         "History Provider Cache"};
+constexpr wchar_t kCacheBelowLocalAppData[] = L"\\Google\\Chrome\\User Data\\Default\\Cache\\";
+constexpr wchar_t kProfileBelowLocalAppData[] = L"\\Google\\Chrome\\User Data\\Default\\";
+constexpr const wchar_t* kJumpListFolders[] = {L"JumpListIcons\\", L"JumpListIconsOld\\"};
+constexpr const wchar_t* kHistoryFiles[] = {L"Visited Links", L"Current Tabs", L"Top Sites",
+                                            L"Network Action Predictor", L"History Provider Cache"};
 
-bool LocalAppData(std::string* folder) { return LookUpSpecialFolder(CSIDL_LOCAL_APPDATA, folder); }
+bool LocalAppData(std::wstring* folder) { return frame::SpecialFolder(CSIDL_LOCAL_APPDATA, folder); }
 
-// Empties ResultList and collects the selected files below the folder. A
-// folder whose path does not fit is not scanned.
-void CollectFolder(const std::string& folder) {
+// Empties ResultList and collects the selected files below the folder.
+void CollectFolder(const std::wstring& folder) {
     frame::ResultList().clear();
-    if (!FitsPathBuffer(folder.size())) return;
     FolderScanParams params;
-    PrepareCleanerScan(params, folder.c_str());
+    PrepareCleanerScan(params, folder);
     (void)ScanFolderFiles(params, &CollectSelectedFile, nullptr);
 }
 
 }  // namespace
 
 std::uint32_t ClearChromeCache() {
-    std::string localAppData;
+    std::wstring localAppData;
     if (!LocalAppData(&localAppData)) return 0;
-    CollectFolder(ExpandLocalAppData(kCacheFolder, localAppData));
+    CollectFolder(localAppData + kCacheBelowLocalAppData);
     // The flag is looked at only after each deletion: a cancel during the
     // scan still lets the first collected file go.
     DeleteCollectedFiles();
@@ -46,19 +43,17 @@ std::uint32_t ClearChromeCache() {
 }
 
 std::uint32_t ClearChromeHistory() {
-    std::string localAppData;
+    std::wstring localAppData;
     if (!LocalAppData(&localAppData)) return 0;
-    const std::string profile = ExpandLocalAppData(kProfileFolder, localAppData);
-    for (const char* jumpList : kJumpListFolders) {
+    const std::wstring profile = frame::FullPathOf(localAppData + kProfileBelowLocalAppData);
+    if (profile.empty()) return 0;
+    for (const wchar_t* jumpList : kJumpListFolders) {
         CollectFolder(profile + jumpList);
         if (CancelRequested()) return 0;
         DeleteCollectedFiles();
         if (CancelRequested()) return 0;
     }
-    for (const char* name : kHistoryFiles) {
-        const std::string path = profile + name;
-        if (FitsPathBuffer(path.size())) ::DeleteFileA(path.c_str());
-    }
+    for (const wchar_t* name : kHistoryFiles) (void)frame::DeleteFileAt(profile + name);
     return 0;
 }
 

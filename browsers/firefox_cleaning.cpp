@@ -5,81 +5,76 @@
 
 #include <string>
 
-#include "browsers/browser_folders.h"
 #include "browsers/browser_text.h"
 #include "browsers/cancel_flag.h"
 #include "browsers/folder_walkers.h"
 #include "browsers/history_database.h"
-#include "frame/fixed_text.h"
-#include "frame/folder_entry.h"
-#include "frame/path_text.h"
+#include "frame/file_actions.h"
+#include "frame/folder_walk.h"
 #include "frame/process_state.h"
+#include "frame/system_folders.h"
 #include "frame/trace_log.h"
-#include "frame/win_handle.h"
+#include "frame/wide_path.h"
 
 namespace kestrune::browsers {
 namespace {
 
 using frame::TraceLog;
 
-constexpr char kProfilesBelowAppData[] = "\\Mozilla\\Firefox\\Profiles\\";
-constexpr char kLocalProfiles[] = "%LOCALAPPDATA%\\Mozilla\\Firefox\\Profiles\\";
+constexpr wchar_t kProfilesBelowAppData[] = L"\\Mozilla\\Firefox\\Profiles\\";
+constexpr wchar_t kProfilesBelowLocalAppData[] = L"\\Mozilla\\Firefox\\Profiles\\";
 constexpr std::uint32_t kSearchDepth = 2;
 
-// A folder text that does not fit a path buffer counts as not found.
-bool RoamingProfilesFolder(std::string* folder) {
-    std::string appData;
-    if (!LookUpSpecialFolder(CSIDL_APPDATA, &appData)) return false;
-    *folder = appData + kProfilesBelowAppData;
-    return FitsPathBuffer(folder->size());
+// The folder below a special folder, in full extended form with a trailing
+// backslash; false when the shell cannot give the special folder.
+bool ProfilesFolder(int csidl, const wchar_t* below, std::wstring* folder) {
+    std::wstring special;
+    if (!frame::SpecialFolder(csidl, &special)) return false;
+    const std::wstring full = frame::FullPathOf(special + below);
+    if (full.empty()) return false;
+    *folder = JoinName(WithoutTrailingSeparators(full), L"");
+    return true;
 }
 
-bool LocalProfilesFolder(std::string* folder) {
-    std::string localAppData;
-    if (!LookUpSpecialFolder(CSIDL_LOCAL_APPDATA, &localAppData)) return false;
-    *folder = ExpandLocalAppData(kLocalProfiles, localAppData);
-    return FitsPathBuffer(folder->size());
+bool RoamingProfilesFolder(std::wstring* folder) { return ProfilesFolder(CSIDL_APPDATA, kProfilesBelowAppData, folder); }
+
+bool LocalProfilesFolder(std::wstring* folder) {
+    return ProfilesFolder(CSIDL_LOCAL_APPDATA, kProfilesBelowLocalAppData, folder);
 }
 
 // The first folder named name at most two levels below the local profiles
 // folder, or "". The search stops early on a cancel.
-std::string FindInLocalProfiles(const std::string& localProfiles, const char* name) {
-    char found[kPathBufferSize] = {};
-    (void)FindSubfolder(localProfiles.c_str(), name, &CollectSelectedFile, found, kSearchDepth,
-                        localProfiles.c_str());
+std::wstring FindInLocalProfiles(const std::wstring& localProfiles, const wchar_t* name) {
+    std::wstring found;
+    (void)FindSubfolder(localProfiles, name, &CollectSelectedFile, &found, kSearchDepth, localProfiles);
     return found;
 }
 
-void ScanForDeletion(const std::string& folder) {
+void ScanForDeletion(const std::wstring& folder) {
     FolderScanParams params;
-    PrepareCleanerScan(params, folder.c_str());
+    PrepareCleanerScan(params, folder);
     frame::ResultList().clear();
     (void)ScanFolderFiles(params, &CollectSelectedFile, nullptr);
 }
 
 }  // namespace
 
-std::string FindDefaultProfile(const std::string& profilesFolder) {
-    const std::string folder = WithTrailingBackslash(profilesFolder);
-    WIN32_FIND_DATAA entry;
-    UniqueFind listing(
-        ::FindFirstFileExA((folder + "*.*").c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0));
-    if (!listing) return std::string();
-    do {
-        if (!frame::IsFolderEntry(entry.dwFileAttributes) || frame::IsLinkEntry(entry.dwFileAttributes)) continue;
-        if (IsDotEntry(entry.cFileName) || !IsDefaultProfileName(entry.cFileName)) continue;
-        const std::string profile = folder + entry.cFileName + '\\';
-        // A profile whose path would not fit is passed over.
-        if (FitsPathBuffer(profile.size())) return profile;
-    } while (::FindNextFileA(listing.get(), &entry));
-    return std::string();
+std::wstring FindDefaultProfile(const std::wstring& profilesFolder) {
+    frame::FolderListing listing(std::wstring(WithoutTrailingSeparators(profilesFolder)), L"*.*");
+    frame::FolderEntry entry;
+    while (listing.Next(&entry)) {
+        if (entry.kind != frame::EntryKind::kFolder) continue;  // a link is never taken as a profile
+        if (entry.name.find(L".default") == std::wstring::npos) continue;
+        return JoinName(listing.PathOf(entry), L"");
+    }
+    return std::wstring();
 }
 
 std::uint32_t ClearFirefoxCache() {
-    std::string localProfiles;
+    std::wstring localProfiles;
     if (!LocalProfilesFolder(&localProfiles)) return 0;
     TraceLog("Firefox find cache dir start");
-    const std::string found = FindInLocalProfiles(localProfiles, "cache2");
+    const std::wstring found = FindInLocalProfiles(localProfiles, L"cache2");
     TraceLog("Firefox find cache dir end");
     if (found.empty()) {
         TraceLog("Firefox not find cache dir!");
@@ -96,17 +91,14 @@ std::uint32_t ClearFirefoxCache() {
 
 std::uint32_t ClearFirefoxHistory() {
     TraceLog("Firefox find history dir start");
-    std::string roamingProfiles;
+    std::wstring roamingProfiles;
     if (!RoamingProfilesFolder(&roamingProfiles)) return 0;
-    const std::string profile = FindDefaultProfile(roamingProfiles);
-    if (!profile.empty()) {
-        const std::string database = profile + "places.sqlite";
-        if (FitsPathBuffer(database.size())) ClearHistoryTables(database);
-    }
+    const std::wstring profile = FindDefaultProfile(roamingProfiles);
+    if (!profile.empty()) ClearHistoryTables(profile + L"places.sqlite");
 
-    std::string localProfiles;
+    std::wstring localProfiles;
     if (!LocalProfilesFolder(&localProfiles)) return 0;
-    const std::string found = FindInLocalProfiles(localProfiles, "thumbnails");
+    const std::wstring found = FindInLocalProfiles(localProfiles, L"thumbnails");
     TraceLog("Firefox find history dir end");
     if (found.empty()) {
         TraceLog("Firefox not find history dir");
@@ -121,13 +113,12 @@ std::uint32_t ClearFirefoxHistory() {
     return 0;
 }
 
-std::uint32_t DeleteFirefoxProfileFile(const char* fileName) {
-    std::string roamingProfiles;
+std::uint32_t DeleteFirefoxProfileFile(const wchar_t* fileName) {
+    std::wstring roamingProfiles;
     if (fileName == nullptr || !RoamingProfilesFolder(&roamingProfiles)) return 0;
-    const std::string profile = FindDefaultProfile(roamingProfiles);
+    const std::wstring profile = FindDefaultProfile(roamingProfiles);
     if (profile.empty()) return 0;
-    const std::string path = profile + fileName;
-    if (FitsPathBuffer(path.size())) ::DeleteFileA(path.c_str());
+    (void)frame::DeleteFileAt(profile + fileName);
     return 0;
 }
 

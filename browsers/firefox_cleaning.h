@@ -11,11 +11,11 @@ namespace kestrune::browsers {
 // The first folder, in listing order, directly inside profilesFolder whose
 // name holds ".default"; its path ends with a backslash. Empty when there is
 // none. (A link is never taken as a profile.)
-std::string FindDefaultProfile(const std::string& profilesFolder);
+std::wstring FindDefaultProfile(const std::wstring& profilesFolder);
 
 std::uint32_t ClearFirefoxCache();
 std::uint32_t ClearFirefoxHistory();
 // Deletes one file of the default profile.
-std::uint32_t DeleteFirefoxProfileFile(const char* fileName);
+std::uint32_t DeleteFirefoxProfileFile(const wchar_t* fileName);
 
 }  // namespace kestrune::browsers

@@ -5,25 +5,19 @@
 
 #include "browsers/browser_text.h"
 #include "browsers/cancel_flag.h"
+#include "frame/file_actions.h"
 #include "frame/fixed_text.h"
-#include "frame/folder_entry.h"
-#include "frame/path_text.h"
+#include "frame/folder_walk.h"
+#include "frame/host_text.h"
 #include "frame/process_state.h"
-#include "frame/win_handle.h"
+#include "frame/wide_path.h"
 
 namespace kestrune::browsers {
 namespace {
 
-UniqueFind StartListing(const std::string& searchText, WIN32_FIND_DATAA& entry) {
-    return UniqueFind(
-        ::FindFirstFileExA(searchText.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0));
-}
-
-bool IsDotName(const char* name) { return EqualsIgnoreCase(name, ".") || EqualsIgnoreCase(name, ".."); }
-
-std::uint64_t FileSize(const WIN32_FIND_DATAA& entry) {
-    return (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
-}
+using frame::EntryKind;
+using frame::FolderEntry;
+using frame::FolderListing;
 
 // A date bound against the file's last-write time in local time. A bound that
 // is no valid date selects nothing, so a broken filter never widens a scan.
@@ -42,139 +36,124 @@ bool WithinDateBounds(const FolderScanParams& params, const FILETIME& lastWrite)
     return true;
 }
 
-bool IsSelected(const FolderScanParams& params, const WIN32_FIND_DATAA& entry) {
-    if (params.includeHidden == 0 && (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0) return false;
-    if (params.sizeLimit > 0 && FileSize(entry) > static_cast<std::uint64_t>(params.sizeLimit)) return false;
-    if (!WithinDateBounds(params, entry.ftLastWriteTime)) return false;
+bool IsSelected(const FolderScanParams& params, const FolderEntry& entry) {
+    if (params.includeHidden == 0 && entry.IsHidden()) return false;
+    if (params.sizeLimit > 0 && entry.size > static_cast<std::uint64_t>(params.sizeLimit)) return false;
+    if (!WithinDateBounds(params, entry.lastWrite)) return false;
     const std::string_view mode(params.mode, strnlen(params.mode, sizeof params.mode));
-    if (EqualsIgnoreCase(mode, "FolderFirFox") &&
-        !EndsInCacheFolder(std::string_view(params.folder, strnlen(params.folder, sizeof params.folder)))) {
+    if (EqualsIgnoreCase(mode, "FolderFirFox") && !EndsInCacheFolder(frame::Utf8Of(JoinName(params.folder, L"")))) {
         return false;
     }
     return true;
 }
 
-// The long-name form of the path, in place; kept as it is when the platform
-// cannot give one that fits.
-void ToLongName(char (&path)[260]) {
-    char longName[260] = {};
-    const DWORD n = ::GetLongPathNameA(path, longName, sizeof longName);
-    if (n != 0 && n < sizeof longName) std::memcpy(path, longName, n + 1);
+// "RECYCLER", "$RECYCLE.BIN" and "System Volume Information" directly
+// below a drive root.
+bool IsRootSystemFolder(const std::wstring& folder, const std::wstring& name) {
+    if (!IsRootPath(WithoutTrailingSeparators(folder))) return false;
+    for (const wchar_t* system : {L"RECYCLER", L"$RECYCLE.BIN", L"System Volume Information"}) {
+        if (EqualsAsciiNoCase(name, system)) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-void PrepareCleanerScan(FolderScanParams& params, const char* folder) noexcept {
-    std::memset(&params, 0, sizeof params);
-    CopyText(params.folder, folder != nullptr ? folder : "");
+void PrepareCleanerScan(FolderScanParams& params, const std::wstring& folder) {
+    params = FolderScanParams{};
+    const std::wstring full = frame::FullPathOf(folder);
+    params.folder = full.empty() ? folder : frame::LongPathOf(full);
     CopyText(params.mode, "Folder");
-    CopyText(params.pattern, "*.*");
+    params.pattern = L"*.*";
     params.sizeLimit = 0;
     params.includeHidden = 0;
     params.recurse = 1;
     params.tag = 0;
 }
 
-std::uint32_t FindSubfolder(const char* startFolder, const char* targetName, WalkerCallback callback,
-                            char* foundPath, std::uint32_t maxDepth, const char* rootFolder) {
-    if (foundPath == nullptr || foundPath[0] != '\0') return 1;
-    if (startFolder == nullptr || targetName == nullptr || rootFolder == nullptr) return 0;
-    const std::string folder = WithTrailingBackslash(startFolder);
-    const std::size_t rootLength = std::strlen(rootFolder);
+std::uint32_t FindSubfolder(const std::wstring& startFolder, const std::wstring& targetName, WalkerCallback callback,
+                            std::wstring* foundPath, std::uint32_t maxDepth, const std::wstring& rootFolder) {
+    if (foundPath == nullptr || !foundPath->empty()) return 1;
+    const std::wstring folder(WithoutTrailingSeparators(startFolder));
+    const std::wstring root = JoinName(WithoutTrailingSeparators(rootFolder), L"");
 
-    WIN32_FIND_DATAA entry;
-    UniqueFind listing = StartListing(folder + "*.*", entry);
-    if (!listing) return 0;
+    FolderListing listing(folder, L"*.*");
+    if (!listing.ok()) return 0;
     std::uint32_t result = 0;
-    do {
-        if (IsDotName(entry.cFileName)) continue;
-        if (frame::IsFolderEntry(entry.dwFileAttributes)) {
-            // A link is neither taken as the folder sought nor entered.
-            if (frame::IsLinkEntry(entry.dwFileAttributes)) continue;
-            const std::string sub = folder + entry.cFileName + '\\';
-            if (!FitsPathBuffer(sub.size())) continue;
-            const std::string below = sub.size() > rootLength ? sub.substr(rootLength) : std::string();
-            const std::uint32_t depth = CountPathSeparators(below.c_str());
+    FolderEntry entry;
+    while (foundPath->empty() && listing.Next(&entry)) {
+        if (entry.kind == EntryKind::kLink) continue;  // neither taken as the folder sought nor entered
+        if (entry.kind == EntryKind::kFolder) {
+            const std::wstring sub = JoinName(listing.PathOf(entry), L"");
+            const std::wstring below = sub.size() > root.size() ? sub.substr(root.size()) : std::wstring();
+            const std::uint32_t depth = CountPathSeparators(frame::Utf8Of(below).c_str());
             // Deeper than allowed: the rest of this folder is not looked at.
             if (depth >= 1 && depth > maxDepth) break;
-            if (EqualsIgnoreCase(entry.cFileName, targetName)) {
-                CopyText(foundPath, kPathBufferSize, sub);
+            if (EqualsAsciiNoCase(entry.name, targetName)) {
+                *foundPath = sub;
                 break;
             }
-            result = FindSubfolder(sub.c_str(), targetName, callback, foundPath, maxDepth, rootFolder);
+            result = FindSubfolder(sub, targetName, callback, foundPath, maxDepth, rootFolder);
             if (result == kWalkStop) break;
         } else if (callback != nullptr) {
             // Only for the callback to report a cancel.
-            FileScanRecord blank;
-            std::memset(&blank, 0, sizeof blank);
-            if (callback(blank) == kWalkStop) {
+            if (callback(FileScanRecord{}) == kWalkStop) {
                 result = kWalkStop;
                 break;
             }
         }
-    } while (foundPath[0] == '\0' && ::FindNextFileA(listing.get(), &entry));
+    }
     return result;
 }
 
 std::uint32_t ScanFolderFiles(FolderScanParams& params, WalkerCallback callback, ScanTotals* totals) {
-    params.folder[sizeof params.folder - 1] = '\0';
-    params.pattern[sizeof params.pattern - 1] = '\0';
-    const std::string folder = WithTrailingBackslash(params.folder);
-
-    WIN32_FIND_DATAA entry;
-    UniqueFind listing = StartListing(folder + params.pattern, entry);
-    if (!listing) return 0;
+    const std::wstring folder(WithoutTrailingSeparators(params.folder));
+    FolderListing listing(folder, params.pattern);
+    if (!listing.ok()) return 0;
     std::uint32_t result = 0;
-    do {
-        if (IsDotName(entry.cFileName)) continue;
-        if (frame::IsFolderEntry(entry.dwFileAttributes)) {
+    FolderEntry entry;
+    while (listing.Next(&entry)) {
+        if (entry.kind == EntryKind::kLink) continue;  // never entered nor reported
+        if (entry.kind == EntryKind::kFolder) {
             if (params.recurse == 0) continue;
-            if (frame::IsLinkEntry(entry.dwFileAttributes)) continue;  // never entered
-            if (IsRootSystemFolder(params.folder, entry.cFileName)) continue;
-            const std::string sub = folder + entry.cFileName + '\\';
-            if (!FitsPathBuffer(sub.size())) continue;
-            char saved[sizeof params.folder];
-            std::memcpy(saved, params.folder, sizeof saved);
-            CopyText(params.folder, sub);
+            if (IsRootSystemFolder(folder, entry.name)) continue;
+            const std::wstring saved = params.folder;
+            params.folder = JoinName(listing.PathOf(entry), L"");
             result = ScanFolderFiles(params, callback, totals);
-            std::memcpy(params.folder, saved, sizeof saved);
+            params.folder = saved;
             if (result == kWalkStop) break;
-        } else {
-            const std::string path = folder + entry.cFileName;
-            if (!FitsPathBuffer(path.size())) continue;
-            FileScanRecord record;
-            std::memset(&record, 0, sizeof record);
-            CopyText(record.path, path);
-            ToLongName(record.path);
-            record.sizeLow = entry.nFileSizeLow;
-            record.sizeHigh = entry.nFileSizeHigh;
-            record.tag = params.tag;
-            record.selected = IsSelected(params, entry) ? 1 : 0;
-            if (record.selected != 0 && totals != nullptr) {
-                totals->files += 1;
-                totals->bytes += FileSize(entry);
-            }
-            if (callback != nullptr && callback(record) == kWalkStop) {
-                result = kWalkStop;
-                break;
-            }
+            continue;
         }
-    } while (::FindNextFileA(listing.get(), &entry));
+        FileScanRecord record;
+        // The folder is in long form and the listing gives long names.
+        record.path = listing.PathOf(entry);
+        record.sizeLow = static_cast<std::uint32_t>(entry.size);
+        record.sizeHigh = static_cast<std::uint32_t>(entry.size >> 32);
+        record.tag = params.tag;
+        record.selected = IsSelected(params, entry) ? 1 : 0;
+        if (record.selected != 0 && totals != nullptr) {
+            totals->files += 1;
+            totals->bytes += entry.size;
+        }
+        if (callback != nullptr && callback(std::move(record)) == kWalkStop) {
+            result = kWalkStop;
+            break;
+        }
+    }
     return result;
 }
 
 std::uint32_t CollectSelectedFile(FileScanRecord record) {
-    if (record.selected != 0) {
-        record.path[sizeof record.path - 1] = '\0';
-        frame::ResultList().emplace_back(record.path);
-    }
+    if (record.selected != 0) frame::ResultList().push_back(std::move(record.path));
     return CancelRequested() ? kWalkStop : 0;
 }
 
 void DeleteCollectedFiles() {
     const auto& list = frame::ResultList();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        ::DeleteFileA(list[i].c_str());
+        // Listed as a file, never as a link: its attributes are not changed
+        // first and the result is not looked at.
+        (void)frame::DeleteFileAt(list[i]);
         if (CancelRequested()) break;
     }
 }

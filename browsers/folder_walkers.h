@@ -2,12 +2,14 @@
 // they walk: FindSubfolder locates a folder in a profile, ScanFolderFiles hands
 // every file below a folder to a callback, CollectSelectedFile gathers the
 // selected paths in the process-wide ResultList, and DeleteCollectedFiles
-// deletes them afterwards. Links (reparse points) are never entered.
+// deletes them afterwards. Links are never entered nor reported. Paths are
+// the library's own: wide, full, extended-length.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace kestrune::browsers {
 
@@ -16,26 +18,25 @@ inline constexpr std::uint32_t kWalkStop = 3;
 
 // One per file a walker reports; the callback gets its own copy.
 struct FileScanRecord {
-    std::int32_t selected;  // 1: the file passed every filter of the scan
-    char path[260];         // full path, in long-name form
-    std::uint32_t sizeLow;
-    std::uint32_t sizeHigh;
-    std::uint32_t tag;  // the scan's FolderScanParams::tag
+    std::int32_t selected = 0;  // 1: the file passed every filter of the scan
+    std::wstring path;          // full path, in long-name form
+    std::uint32_t sizeLow = 0;
+    std::uint32_t sizeHigh = 0;
+    std::uint32_t tag = 0;  // the scan's FolderScanParams::tag
 };
 
 using WalkerCallback = std::uint32_t (*)(FileScanRecord record);
 
-// Zeroed whole by the caller before it is filled.
 struct FolderScanParams {
-    char folder[260];  // ends with a backslash; rewritten while descending, restored on return
-    char mode[24];     // "FolderFirFox": only files in a folder ending in "Cache\" are selected
-    char pattern[1024];         // name pattern of every listing, subfolders included
-    std::int64_t sizeLimit;     // larger files are not selected; 0 or less: no limit
-    std::int32_t includeHidden; // 0: hidden files are never selected
-    std::int32_t recurse;       // 0: subfolders are not entered
-    SYSTEMTIME dateFrom;        // earliest last-write time (local), inclusive; year 0: no bound
-    SYSTEMTIME dateTo;          // latest last-write time (local), inclusive; year 0: no bound
-    std::uint32_t tag;
+    std::wstring folder;     // rewritten while descending, restored on return
+    char mode[24] = {};      // "FolderFirFox": only files in a folder ending in "Cache\" are selected
+    std::wstring pattern;    // name pattern of every listing, subfolders included
+    std::int64_t sizeLimit = 0;     // larger files are not selected; 0 or less: no limit
+    std::int32_t includeHidden = 0; // 0: hidden files are never selected
+    std::int32_t recurse = 0;       // 0: subfolders are not entered
+    SYSTEMTIME dateFrom{};          // earliest last-write time (local), inclusive; year 0: no bound
+    SYSTEMTIME dateTo{};            // latest last-write time (local), inclusive; year 0: no bound
+    std::uint32_t tag = 0;
 };
 
 // Counted for the selected files when a scan is given them.
@@ -45,17 +46,18 @@ struct ScanTotals {
 };
 
 // The scan every cleaner runs: the folder with mode "Folder", pattern "*.*",
-// recursion, no size or date bound, hidden files not selected.
-void PrepareCleanerScan(FolderScanParams& params, const char* folder) noexcept;
+// recursion, no size or date bound, hidden files not selected. The folder
+// is taken in its long full form, so every path below it is one too.
+void PrepareCleanerScan(FolderScanParams& params, const std::wstring& folder);
 
 // Depth-first search for a folder named targetName (any case), at most
-// maxDepth levels below rootFolder. foundPath (260 bytes) must be empty; on a
-// find it gets the folder's path with a backslash. The callback, if any, sees
-// a blank unselected record per file met, only so that it can ask to stop.
+// maxDepth levels below rootFolder. foundPath must be empty; on a find it
+// gets the folder's path with a backslash. The callback, if any, sees a blank
+// unselected record per file met, only so that it can ask to stop.
 // 1: foundPath was not empty (nothing done); 3: the callback stopped the
 // search; otherwise 0, found or not.
-std::uint32_t FindSubfolder(const char* startFolder, const char* targetName, WalkerCallback callback,
-                            char* foundPath, std::uint32_t maxDepth, const char* rootFolder);
+std::uint32_t FindSubfolder(const std::wstring& startFolder, const std::wstring& targetName, WalkerCallback callback,
+                            std::wstring* foundPath, std::uint32_t maxDepth, const std::wstring& rootFolder);
 
 // Reports every file below params.folder (depth first, listing order) to the
 // callback. 3 when the callback stopped the walk, otherwise 0 (also when the

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include "frame/host_folder.h"
+#include "frame/host_text.h"
 #include "frame/trace_log.h"
+#include "frame/wide_path.h"
 #include "frame/win_handle.h"
 
 namespace kestrune::browsers {
@@ -14,11 +16,13 @@ using frame::TraceLog;
 // The three functions of SQLite's published interface that are used, plus
 // the one that releases an error text SQLite hands out.
 struct Connection;
-using OpenFn = int (*)(const char* fileName, Connection** connection);
+using OpenFn = int (*)(const char* fileName, Connection** connection, int flags, const char* vfs);
 using ExecFn = int (*)(Connection* connection, const char* sql, int (*rowCallback)(void*, int, char**, char**),
                        void* argument, char** errorText);
 using CloseFn = int (*)(Connection* connection);
 using FreeFn = void (*)(void* memory);
+
+constexpr int kOpenReadWrite = 0x00000002;  // SQLITE_OPEN_READWRITE, without SQLITE_OPEN_CREATE
 
 template <typename Fn>
 Fn Resolve(HMODULE library, const char* name) {
@@ -37,16 +41,21 @@ constexpr Statement kStatements[] = {
 
 }  // namespace
 
-void ClearHistoryTables(const std::string& databasePath) {
-    // By full path from the host's folder, never through the search path.
-    const std::string libraryPath = frame::HostFile("sqlite3.dll");
-    UniqueModule library(::LoadLibraryA(libraryPath.c_str()));
+void ClearHistoryTables(const std::wstring& databasePath) {
+    // By full path from the host's folder, never through the search path
+    // (and with no host folder, not at all).
+    const std::wstring libraryPath = frame::HostFile(L"sqlite3.dll");
+    UniqueModule library(libraryPath.empty() ? nullptr
+                                             : ::LoadLibraryExW(libraryPath.c_str(), nullptr,
+                                                                LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!library) {
         TraceLog("Load sqlite3.dll failed!");
-        TraceLog(libraryPath);
+        TraceLog("", libraryPath);
         return;
     }
-    const auto open = Resolve<OpenFn>(library.get(), "sqlite3_open");
+    // The open of an existing database only: a profile without one is not
+    // given an empty one.
+    const auto open = Resolve<OpenFn>(library.get(), "sqlite3_open_v2");
     const auto exec = Resolve<ExecFn>(library.get(), "sqlite3_exec");
     const auto close = Resolve<CloseFn>(library.get(), "sqlite3_close");
     if (open == nullptr || exec == nullptr || close == nullptr) return;
@@ -54,7 +63,8 @@ void ClearHistoryTables(const std::string& databasePath) {
     const auto release = Resolve<FreeFn>(library.get(), "sqlite3_free");
 
     Connection* connection = nullptr;
-    if (open(databasePath.c_str(), &connection) != 0) {
+    // SQLite takes its file names in UTF-8.
+    if (open(frame::Utf8Of(DisplayPath(databasePath)).c_str(), &connection, kOpenReadWrite, nullptr) != 0) {
         // Even a failed open may hand out a connection that must be closed.
         if (connection != nullptr) close(connection);
         return;

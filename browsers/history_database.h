@@ -8,7 +8,8 @@ namespace kestrune::browsers {
 
 // Loads "sqlite3.dll" from the host program's folder, runs the two fixed
 // statements on the database and unloads it again. Failures show only as
-// trace lines; without the library the caller goes on all the same.
-void ClearHistoryTables(const std::string& databasePath);
+// trace lines; without the library the caller goes on all the same. A
+// database that does not exist is not made: only an existing one is opened.
+void ClearHistoryTables(const std::wstring& databasePath);
 
 }  // namespace kestrune::browsers

@@ -6,103 +6,126 @@
 #include <cstring>
 #include <string>
 
-#include "browsers/browser_folders.h"
 #include "browsers/browser_text.h"
 #include "browsers/cancel_flag.h"
-#include "frame/fixed_text.h"
-#include "frame/folder_entry.h"
-#include "frame/path_text.h"
+#include "frame/file_actions.h"
+#include "frame/folder_walk.h"
+#include "frame/host_text.h"
 #include "frame/registry_ops.h"
-#include "frame/win_handle.h"
+#include "frame/system_folders.h"
+#include "frame/wide_path.h"
 #include "traces/deletion_walkers.h"
+#include "traces/trace_paths.h"
 
 namespace kestrune::browsers {
 namespace {
 
+using frame::EntryKind;
+using frame::FolderEntry;
+using frame::FolderListing;
+
 constexpr char kTypedUrlsKey[] = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
-constexpr char kAllEntries[] = "\\*.*";
 
-bool IsDotName(const char* name) { return EqualsIgnoreCase(name, ".") || EqualsIgnoreCase(name, ".."); }
+// The special folder's full path, or the last error.
+std::uint32_t LookUp(int csidl, std::wstring* folder) {
+    std::wstring path;
+    if (!frame::SpecialFolder(csidl, &path)) return ::GetLastError();
+    *folder = frame::FullPathOf(path);
+    return folder->empty() ? static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND) : 0u;
+}
 
-// Calls visit(path) for every file directly in the cookies folder; subfolders
-// are neither entered nor reported.
+// A cache or cookie folder at the root of a drive or share is no such
+// folder: emptying it would empty the drive.
+bool IsRootFolder(const std::wstring& full) {
+    return traces::IsDriveOrShareRoot(frame::Utf8Of(DisplayPath(full))) || frame::IsVolumeRoot(full);
+}
+
+// Calls visit(path, entry) for every file directly in the cookies folder;
+// subfolders are neither entered nor reported, links are not followed. A
+// cleaner that deletes visits nothing in a folder at a root.
 template <typename Visit>
-std::uint32_t ForEachCookieFile(Visit visit) {
-    std::string folder;
-    if (!LookUpSpecialFolder(CSIDL_COOKIES, &folder)) return ::GetLastError();
-    WIN32_FIND_DATAA entry;
-    UniqueFind listing(::FindFirstFileA((folder + kAllEntries).c_str(), &entry));
-    if (!listing) return ::GetLastError();
-    do {
-        if (IsDotName(entry.cFileName) || frame::IsFolderEntry(entry.dwFileAttributes)) continue;
-        const std::string path = folder + '\\' + entry.cFileName;
-        if (FitsPathBuffer(path.size())) visit(path);
-    } while (::FindNextFileA(listing.get(), &entry));
+std::uint32_t ForEachCookieFile(bool deletes, Visit visit) {
+    std::wstring folder;
+    if (const std::uint32_t status = LookUp(CSIDL_COOKIES, &folder)) return status;
+    FolderListing listing(folder);
+    if (!listing.ok()) return listing.error();
+    if (deletes && IsRootFolder(folder)) return 0;
+    FolderEntry entry;
+    while (listing.Next(&entry)) {
+        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        visit(listing.PathOf(entry), entry);
+    }
+    return 0;
+}
+
+std::uint32_t DeleteTempEntries(const std::wstring& folder) {
+    FolderListing listing(folder);
+    if (!listing.ok()) return listing.error();
+    FolderEntry entry;
+    while (listing.Next(&entry)) {
+        if (CancelRequested()) return 0;
+        const std::wstring full = listing.PathOf(entry);
+        switch (entry.kind) {
+            case EntryKind::kLink:
+                (void)frame::RemoveLink(full, entry.link);  // the link goes, its target is not touched
+                break;
+            case EntryKind::kFolder:
+                (void)DeleteTempEntries(full);
+                // What a cancel left inside goes with the folder, as the
+                // shell's delete would take it, but never through a link.
+                if (!frame::RemoveFolderAt(full)) (void)frame::RemoveTree(full, frame::TreeRemoval::kEverything);
+                break;
+            case EntryKind::kFile:
+                frame::ClearAttributes(full);
+                (void)frame::DeleteFileAt(full);
+                break;
+        }
+    }
     return 0;
 }
 
 }  // namespace
 
-std::uint32_t DeleteTempInternetTree(const char* searchText) {
-    std::string search;
-    if (searchText != nullptr && searchText[0] != '\0') {
-        search = searchText;
-    } else {
-        std::string cache;
-        if (!LookUpSpecialFolder(CSIDL_INTERNET_CACHE, &cache)) return ::GetLastError();
-        search = cache + kAllEntries;
-    }
-    if (!FitsPathBuffer(search.size())) return ERROR_FILENAME_EXCED_RANGE;
-
-    WIN32_FIND_DATAA entry;
-    UniqueFind listing(::FindFirstFileA(search.c_str(), &entry));
-    if (!listing) return ::GetLastError();
-    const std::string folderPart(FolderPartOfPattern(search));
-    do {
-        if (IsDotName(entry.cFileName)) continue;
-        if (CancelRequested()) return 0;
-        const std::string full = folderPart + entry.cFileName;
-        if (!FitsPathBuffer(full.size())) continue;
-        if (frame::IsFolderEntry(entry.dwFileAttributes)) {
-            if (frame::IsLinkEntry(entry.dwFileAttributes)) {
-                frame::RemoveLink(full.c_str());  // the link goes, its target is not touched
-                continue;
-            }
-            const std::string sub = full + kAllEntries;
-            if (!FitsPathBuffer(sub.size())) continue;
-            DeleteTempInternetTree(sub.c_str());
-            if (!::RemoveDirectoryA(full.c_str())) (void)frame::ShellDeleteFolder(full.c_str());
-        } else {
-            ::SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileA(full.c_str());
-        }
-    } while (::FindNextFileA(listing.get(), &entry));
-    return 0;
+std::uint32_t DeleteTempInternetTree(const std::wstring& folder) {
+    if (!folder.empty()) return DeleteTempEntries(folder);
+    std::wstring cache;
+    if (const std::uint32_t status = LookUp(CSIDL_INTERNET_CACHE, &cache)) return status;
+    if (IsRootFolder(cache)) return 0;
+    return DeleteTempEntries(cache);
 }
 
-std::uint32_t DeleteInternetTmpFiles() { return DeleteTempInternetTree(nullptr); }
+std::uint32_t DeleteInternetTmpFiles() { return DeleteTempInternetTree(std::wstring()); }
 
 std::uint32_t DeleteInternetHistory() {
-    std::string cache;
-    if (!LookUpSpecialFolder(CSIDL_INTERNET_CACHE, &cache)) return ::GetLastError();
-    const std::string pattern = std::string(CutAtLastBackslash(cache)) + "\\History\\*.*";
-    (void)traces::DeleteByPattern(pattern.c_str(), nullptr);
+    std::wstring cache;
+    if (!frame::SpecialFolder(CSIDL_INTERNET_CACHE, &cache)) return ::GetLastError();
+    // The parent of the cache folder, and its "History" folder.
+    const std::size_t slash = cache.find_last_of(L'\\');
+    const std::wstring history = frame::FullPathOf(
+        (slash == std::wstring::npos ? cache : cache.substr(0, slash)) + L"\\History");
+    if (history.empty()) return 0;
+    (void)traces::DeleteByPattern(history, L"*.*", nullptr);
     return 0;
 }
 
 std::uint32_t ScanInternetCookies(ScanCallback callback) {
-    return ForEachCookieFile([callback](const std::string& path) {
+    return ForEachCookieFile(false, [callback](const std::wstring& path, const FolderEntry& entry) {
+        if (entry.kind == EntryKind::kLink) return;  // no cookie file of this folder
         ScanItem item;
         std::memset(&item, 0, sizeof item);
-        CopyText(item.path, path);
+        frame::CopyToHost(item.path, DisplayPath(path));
         if (callback != nullptr) callback(item);
     });
 }
 
 std::uint32_t DeleteInternetCookies() {
-    return ForEachCookieFile([](const std::string& path) {
-        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileA(path.c_str());
+    return ForEachCookieFile(true, [](const std::wstring& path, const FolderEntry& entry) {
+        if (entry.kind == EntryKind::kLink) {
+            (void)frame::RemoveLink(path, entry.link);
+            return;
+        }
+        frame::ClearAttributes(path);
+        (void)frame::DeleteFileAt(path);
     });
 }
 

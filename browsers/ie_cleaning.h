@@ -3,16 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kestrune.h"
 
 namespace kestrune::browsers {
 
-// The worker of the temporary internet files cleaner. searchText: a folder,
-// a backslash and "*.*"; absent or empty: the user's temporary internet files
-// folder. Stops at the next entry once a cancel is requested. 0, or the last
-// error when the folder cannot be found or listed.
-std::uint32_t DeleteTempInternetTree(const char* searchText);
+// The worker of the temporary internet files cleaner: every entry of the
+// folder (its full path, extended-length form); empty: the user's temporary
+// internet files folder, which is never cleaned at a drive or share root.
+// Stops at the next entry once a cancel is requested. 0, or the last error
+// when the folder cannot be found or listed.
+std::uint32_t DeleteTempInternetTree(const std::wstring& folder);
 
 std::uint32_t DeleteInternetTmpFiles();
 std::uint32_t DeleteInternetHistory();

@@ -2,32 +2,44 @@
 
 #include <windows.h>
 
-#include "frame/fixed_text.h"
-#include "frame/path_text.h"
+#include <vector>
+
+#include "frame/host_text.h"
 #include "frame/process_state.h"
 
 namespace kestrune::frame {
-namespace {
 
-std::string CurrentDirectory() {
-    char buffer[kPathBufferSize] = {};
-    const DWORD n = ::GetCurrentDirectoryA(sizeof buffer, buffer);
-    if (n == 0 || n >= sizeof buffer) return std::string();
-    return std::string(buffer, n);
+std::wstring HostProgramFolder() {
+    // Module names may be longer than 260 characters: the buffer grows until
+    // the whole name fits.
+    std::vector<wchar_t> name(MAX_PATH + 1);
+    const HMODULE host = ::GetModuleHandleW(nullptr);
+    for (std::size_t size = name.size(); size <= 32768 + 1; size *= 2) {
+        name.resize(size);
+        const DWORD n = ::GetModuleFileNameW(host, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0) return std::wstring();
+        if (n < name.size()) {
+            const std::wstring path(name.data(), n);
+            const auto slash = path.find_last_of(L'\\');
+            if (slash == std::wstring::npos) return std::wstring();
+            return path.substr(0, slash + 1);
+        }
+    }
+    return std::wstring();
 }
 
-}  // namespace
-
-std::string HostProgramFolder() {
-    char moduleName[kPathBufferSize] = {};
-    const DWORD n = ::GetModuleFileNameA(::GetModuleHandleA(nullptr), moduleName, sizeof moduleName);
-    // A name that filled the whole buffer was cut: its last backslash would
-    // name some other folder.
-    if (n == 0 || n >= sizeof moduleName) return FolderOfModulePath("", CurrentDirectory());
-    return FolderOfModulePath(std::string_view(moduleName, n), CurrentDirectory());
+std::wstring HostFile(const wchar_t* name) {
+    const std::wstring folder = HostProgramFolder();
+    if (folder.empty()) return std::wstring();
+    return folder + (name != nullptr ? name : L"");
 }
 
-std::string HostFile(const char* name) { return HostProgramFolder() + (name != nullptr ? name : ""); }
+std::string HostProgramFolderText() {
+    const std::wstring folder = HostProgramFolder();
+    if (folder.empty()) return std::string();
+    std::string text;
+    return ExactHostText(folder, &text) ? text : std::string();
+}
 
 int IsNt6OrLater() noexcept {
     OSVERSIONINFOA info{};

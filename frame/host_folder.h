@@ -6,12 +6,19 @@
 namespace kestrune::frame {
 
 // Folder of the host process's main executable (never this library's own
-// folder), ending in a backslash. When the module name cannot be obtained or
-// has no backslash: the current directory with a backslash.
-std::string HostProgramFolder();
+// folder), ending in a backslash, in wide form: a host installed below a
+// folder of any name finds what stands beside it. "" when the module name
+// cannot be obtained or holds no backslash: then nothing is started or
+// loaded from beside the host, least of all from the current directory.
+std::wstring HostProgramFolder();
 
-// HostProgramFolder() + name.
-std::string HostFile(const char* name);
+// HostProgramFolder() + name, or "" when the folder is unknown.
+std::wstring HostFile(const wchar_t* name);
+
+// The host folder for code that hands it on as ANSI text (the private
+// disk's command texts): its exact ANSI spelling, or "" when the code page
+// cannot spell it exactly (such a folder is then unknown to that code).
+std::string HostProgramFolderText();
 
 // 1 on the NT family with major version 6 or more (Vista and later), else 0.
 int IsNt6OrLater() noexcept;

@@ -7,7 +7,7 @@ namespace {
 
 struct ProcessObjects {
     IsWow64ProcessFn wow64Query = nullptr;
-    std::vector<std::string>* resultList = nullptr;
+    std::vector<std::wstring>* resultList = nullptr;
 };
 
 ProcessObjects g_objects;
@@ -22,7 +22,7 @@ void AttachProcess() noexcept {
         g_objects.wow64Query = reinterpret_cast<IsWow64ProcessFn>(
             reinterpret_cast<void*>(::GetProcAddress(kernel, "IsWow64Process")));
     }
-    g_objects.resultList = new (std::nothrow) std::vector<std::string>();
+    g_objects.resultList = new (std::nothrow) std::vector<std::wstring>();
     g_attached = true;
 }
 
@@ -39,7 +39,7 @@ IsWow64ProcessFn Wow64Query() noexcept {
     return g_objects.wow64Query;
 }
 
-std::vector<std::string>& ResultList() {
+std::vector<std::wstring>& ResultList() {
     AttachProcess();
     if (g_objects.resultList == nullptr) throw std::bad_alloc();
     return *g_objects.resultList;

@@ -19,7 +19,7 @@ void DetachProcess() noexcept;
 // IsWow64Process of the loaded kernel32, or null where the system lacks it.
 IsWow64ProcessFn Wow64Query() noexcept;
 
-// The browsers' list of collected paths.
-std::vector<std::string>& ResultList();
+// The browsers' list of collected paths (extended-length wide paths).
+std::vector<std::wstring>& ResultList();
 
 }  // namespace kestrune::frame

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frame/fixed_text.h"
+#include "frame/host_text.h"
 #include "frame/trace_format.h"
 #include "frame/win_handle.h"
 
@@ -65,6 +66,18 @@ void TraceLog(const char* message) noexcept {
     if (g_traceSwitch == 0) RefreshTraceSwitch();
     if (g_traceSwitch != 0) AppendToLogFile(message);
     ::OutputDebugStringA(message);
+    ::SetLastError(lastError);
+}
+
+void TraceLog(const char* prefix, std::wstring_view text) noexcept {
+    const DWORD lastError = ::GetLastError();
+    try {
+        std::string message(prefix != nullptr ? prefix : "");
+        message += HostPathText(text);
+        TraceLog(message.c_str());
+    } catch (...) {
+        TraceLog(prefix);  // out of memory: the text is lost from the message
+    }
     ::SetLastError(lastError);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kestrune::frame {
 
@@ -10,5 +11,9 @@ namespace kestrune::frame {
 // never stops the caller; a null message counts as an empty one.
 void TraceLog(const char* message) noexcept;
 inline void TraceLog(const std::string& message) noexcept { TraceLog(message.c_str()); }
+
+// A message that holds a wide text (a path, in its display form): converted
+// to ANSI only to be shown, without best-fit mapping.
+void TraceLog(const char* prefix, std::wstring_view text) noexcept;
 
 }  // namespace kestrune::frame

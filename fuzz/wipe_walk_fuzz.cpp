@@ -1,84 +1,98 @@
-// The in-process wipe's derivations from the caller's path and from the
-// names a listing gives: every text fits its 260-byte buffer or is refused
-// whole, never cut; renamed names keep their folder and length.
+// The in-process wipe's derivations from the caller's path, the library's
+// path forms, and the names a file passes through while it is renamed: the
+// first level lists only what the caller's text names, a listed name is
+// joined to its folder and never climbs out of it, renamed names keep their
+// folder and length.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "frame/wide_path.h"
 #include "fuzz/fuzz_input.h"
 #include "wipe/engine_text.h"
 #include "wipe/path_form.h"
 
 namespace {
 
+using namespace kestrune;
 using namespace kestrune::wipe;
 
-bool Terminated(const char (&text)[kestrune::kPathBufferSize]) {
-    return std::memchr(text, '\0', sizeof text) != nullptr;
+// Two bytes a unit, so that every UTF-16 value (surrogates, the fullwidth
+// solidus) can come up.
+std::wstring Wide(std::string_view bytes) {
+    std::wstring text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    }
+    return text;
+}
+
+bool EndsWith(std::wstring_view text, std::wstring_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto texts = kestrune::fuzz::Texts(data, size, 3);
-    const std::string_view pathText = texts[0].substr(0, 259);
-    const std::string_view name = texts[1];
+    const std::wstring pathText = Wide(texts[0]);
+    const std::wstring name = Wide(texts[1]);
 
     const PathForm form = ClassifyPath(pathText);
-    KT_FUZZ_CHECK((form == PathForm::kPath) == (pathText.find('*') == std::string_view::npos));
+    KT_FUZZ_CHECK((form == PathForm::kPath) == (pathText.find(L'*') == std::wstring::npos));
 
-    WalkTexts top;
-    char pattern[kestrune::kPathBufferSize];
-    bool removeFolders = false;
-    if (TopLevelTexts(pathText, top, pattern, removeFolders)) {
-        KT_FUZZ_CHECK(Terminated(top.folderListing) && Terminated(top.fileListing) && Terminated(pattern));
-        // The caller's path is listed as it was given.
-        KT_FUZZ_CHECK(std::string_view(top.fileListing) == pathText);
-        KT_FUZZ_CHECK(removeFolders == (form == PathForm::kPath || form == PathForm::kAllFiles));
-        // Only a plain path and "folder\*.*" remove folders; a pattern never
-        // names folders above its own.
-        if (form == PathForm::kSomeFiles || form == PathForm::kAllFiles) {
-            const std::size_t start = NamePartStart(pathText);
-            KT_FUZZ_CHECK(std::string_view(pattern) == pathText.substr(start));
-            KT_FUZZ_CHECK(std::string_view(top.folderListing) == std::string(pathText.substr(0, start)) + "*.*");
-        }
-        const std::string_view folders = FolderListingText(true, top.folderListing);
-        KT_FUZZ_CHECK(folders == top.folderListing || folders == "*.*");
-
-        WalkTexts lower;
-        char full[kestrune::kPathBufferSize];
-        if (EntryPath(top.folderListing, name, full)) {
-            KT_FUZZ_CHECK(Terminated(full));
-            const std::string_view listing = top.folderListing;
-            KT_FUZZ_CHECK(std::string_view(full) ==
-                          std::string(listing.substr(0, NamePartStart(listing))) + std::string(name) ||
-                          name.find('\0') != std::string_view::npos);
-            if (LowerLevelTexts(full, pattern, lower)) {
-                KT_FUZZ_CHECK(std::string_view(lower.folderListing) == std::string(full) + "\\*.*");
-                KT_FUZZ_CHECK(std::string_view(lower.fileListing) == std::string(full) + "\\" + pattern);
-            } else {
-                KT_FUZZ_CHECK(std::strlen(full) + 1 + std::strlen(pattern) > 259 || std::strlen(full) + 4 > 259);
-            }
-        } else {
-            KT_FUZZ_CHECK(NamePartStart(top.folderListing) + name.size() > 259);
-        }
+    // The first level looks into the folder the text names and lists its
+    // last part: nothing of the text is lost or added.
+    const TopLevel top = TopLevelOf(pathText);
+    KT_FUZZ_CHECK(pathText.compare(0, top.folderText.size(), top.folderText) == 0);
+    KT_FUZZ_CHECK(EndsWith(pathText, top.filePattern));
+    KT_FUZZ_CHECK(top.filePattern.find_first_of(L"\\/") == std::wstring::npos);
+    KT_FUZZ_CHECK(top.removeFolders == (form == PathForm::kPath || form == PathForm::kAllFiles));
+    if (form == PathForm::kPath) {
+        KT_FUZZ_CHECK(top.folderPattern == top.filePattern && top.walkPattern == L"*.*");
+    } else {
+        KT_FUZZ_CHECK(top.folderPattern == L"*.*" && top.walkPattern == top.filePattern);
     }
+
+    // A name a listing gives is joined to its folder and comes back whole
+    // as the last name: a plain name never climbs or reaches elsewhere.
+    const std::wstring folder = L"\\\\?\\C:\\top";
+    if (IsPlainEntryName(name)) {
+        const std::wstring joined = JoinName(folder, name);
+        std::wstring_view parent;
+        std::wstring_view last;
+        KT_FUZZ_CHECK(SplitLastName(joined, &parent, &last));
+        KT_FUZZ_CHECK(parent == folder && last == name);
+        KT_FUZZ_CHECK(DisplayPath(joined) == L"C:\\top\\" + name);
+    } else {
+        KT_FUZZ_CHECK(name.empty() || name == L"." || name == L".." ||
+                      name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ||
+                      [&] {
+                          for (wchar_t c : name) {
+                              if (c < 0x20) return true;
+                          }
+                          return false;
+                      }());
+    }
+    const std::wstring extended = ExtendedPath(pathText);
+    if (!extended.empty()) KT_FUZZ_CHECK(EndsWith(extended, pathText.substr(pathText.size() >= 2 ? 2 : 0)));
 
     // Renaming: the folder part and the length stay, dots stay, every other
-    // byte of the name part is the letter.
-    const std::size_t start = NamePartStart(texts[2]);
-    KT_FUZZ_CHECK(start <= texts[2].size());
-    std::string working(texts[2].size() + 1, '\x7f');
-    const char letter = static_cast<char>('A' + (size % 26));
-    ObscuredName(texts[2], letter, working.data());
-    KT_FUZZ_CHECK(working[texts[2].size()] == '\0');
-    KT_FUZZ_CHECK(std::string_view(working.data(), start) == texts[2].substr(0, start));
-    for (std::size_t i = start; i < texts[2].size(); ++i) {
-        KT_FUZZ_CHECK(working[i] == (texts[2][i] == '.' ? '.' : letter));
+    // unit of the name part is the letter.
+    const std::wstring original = Wide(texts[2]);
+    const std::size_t start = NamePartStart(original);
+    KT_FUZZ_CHECK(start <= original.size());
+    const wchar_t letter = static_cast<wchar_t>(L'A' + (size % 26));
+    const std::wstring renamed = ObscuredName(original, letter);
+    KT_FUZZ_CHECK(renamed.size() == original.size());
+    KT_FUZZ_CHECK(renamed.compare(0, start, original, 0, start) == 0);
+    for (std::size_t i = start; i < original.size(); ++i) {
+        KT_FUZZ_CHECK(renamed[i] == (original[i] == L'.' ? L'.' : letter));
     }
-    KT_FUZZ_CHECK(texts[2].substr(start).find_first_of("\\/") == std::string_view::npos);
+    KT_FUZZ_CHECK(original.substr(start).find_first_of(L"\\/") == std::wstring::npos);
 
     // A file's progress stays within 0 and 100 for every size a file system
     // can hold.

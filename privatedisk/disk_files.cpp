@@ -24,6 +24,9 @@ std::optional<std::string> SpecialFolder(int csidl, BOOL create) {
 
 std::string ReadProfileText(const std::string& file, const char* section, const char* key, const char* defaultText,
                             unsigned capacity) {
+    // Without a folder the platform would look for the bare name in the
+    // Windows folder.
+    if (file.empty()) return defaultText != nullptr ? defaultText : "";
     std::vector<char> buffer(capacity == 0 ? 1 : capacity, '\0');
     const DWORD n = ::GetPrivateProfileStringA(section, key, defaultText, buffer.data(),
                                                static_cast<DWORD>(buffer.size()), file.c_str());
@@ -31,11 +34,19 @@ std::string ReadProfileText(const std::string& file, const char* section, const 
 }
 
 bool WriteProfileText(const std::string& file, const char* section, const char* key, const char* value) noexcept {
+    if (file.empty()) return false;
     return ::WritePrivateProfileStringA(section, key, value, file.c_str()) != 0;
 }
 
-std::string HostMountFile() { return frame::HostFile(kMountFileName); }
-std::string HostOptionsFile() { return frame::HostFile(kOptionsFileName); }
+// Beside the host, as far as its folder can be spelled in the code page the
+// private disk's texts use; "" otherwise.
+std::string HostSiblingFile(const char* name) {
+    const std::string folder = frame::HostProgramFolderText();
+    return folder.empty() ? std::string() : folder + name;
+}
+
+std::string HostMountFile() { return HostSiblingFile(kMountFileName); }
+std::string HostOptionsFile() { return HostSiblingFile(kOptionsFileName); }
 
 std::optional<std::string> DocumentsFolder() {
     if (auto folder = SpecialFolder(CSIDL_PERSONAL, FALSE)) return folder;

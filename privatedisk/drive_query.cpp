@@ -20,7 +20,7 @@ constexpr DWORD kAnswerPauseMs = 500;
 constexpr int kAnswerReads = 10;
 
 std::string SiblingFolder(const char* folder) {
-    if (folder == nullptr || *folder == '\0') return frame::HostProgramFolder();
+    if (folder == nullptr || *folder == '\0') return frame::HostProgramFolderText();
     std::string named(folder);
     if (named.back() != '\\') named += '\\';
     return named;
@@ -92,7 +92,7 @@ extern "C" ResultCode KESTRUNE_CALL GetUsingDrive(char* out) {
     using namespace kestrune::privatedisk;
     if (out == nullptr) return kestrune::kGetUsingDriveNoBuffer;
     try {
-        return UsedLetters(out, kestrune::frame::HostProgramFolder(),
+        return UsedLetters(out, kestrune::frame::HostProgramFolderText(),
                            {kestrune::kGetUsingDriveNotStarted, kestrune::kGetUsingDriveNoAnswer});
     } catch (...) {
         return kestrune::kGetUsingDriveNotStarted;

@@ -34,6 +34,9 @@ std::string LauncherPath(const std::string& folder) {
 }
 
 bool LaunchNonElevated(const std::string& folder, const std::string& parameter) {
+    // Without the host's folder nothing is started: a bare name would be
+    // looked for in the current directory.
+    if (folder.empty()) return false;
     return StartHiddenAndWait(LauncherPath(folder), parameter);
 }
 
@@ -42,7 +45,7 @@ bool RunCommandDirect(const std::string& arguments) {
 }
 
 bool RunCommandThroughLauncher(const std::string& arguments) {
-    return LaunchNonElevated(frame::HostProgramFolder(), CommandLauncherParameter(SystemFolder(), arguments));
+    return LaunchNonElevated(frame::HostProgramFolderText(), CommandLauncherParameter(SystemFolder(), arguments));
 }
 
 }  // namespace kestrune::privatedisk

@@ -87,7 +87,7 @@ ResultCode FirstMapping(const PrivateFolder& folder) {
     std::vector<std::string> used;
     if (nt6) {
         std::string letters;
-        switch (QueryUsedDrives(frame::HostProgramFolder(), &letters)) {
+        switch (QueryUsedDrives(frame::HostProgramFolderText(), &letters)) {
             case DriveQuery::kNotStarted: return kMountDiskQueryNotStarted;
             case DriveQuery::kNoAnswer: return kMountDiskQueryNoAnswer;
             case DriveQuery::kAnswered: break;

@@ -82,7 +82,7 @@ ResultCode OpenNonElevated(const char* target) {
     const std::size_t length = BoundedLength(target, kMaxPathLength);
     if (length == 0 || length > kMaxPathLength) return kShellExecuteNonElevatedNoTarget;
     if (frame::IsNt6OrLater()) {
-        const std::string folder = frame::HostProgramFolder();
+        const std::string folder = frame::HostProgramFolderText();
         // The opener takes its whole command-line tail as the one path, so
         // nothing in the target can become a further argument.
         if (!LaunchNonElevated(folder, LauncherParameter(folder + kFolderOpenerName, target))) {

@@ -92,8 +92,11 @@ extern "C" ResultCode KESTRUNE_CALL GetUserEmail(char* address) {
 
 extern "C" int KESTRUNE_CALL InstallScheduleStartup(void) {
     try {
-        // A host folder too long for a path buffer makes no entry.
-        (void)WriteStartupEntry(StartupProgramPath(frame::HostProgramFolder()));
+        // A host folder too long for a path buffer, or one the code page
+        // cannot spell, makes no entry (a bare program name would be looked
+        // for elsewhere).
+        const std::string folder = frame::HostProgramFolderText();
+        if (!folder.empty()) (void)WriteStartupEntry(StartupProgramPath(folder));
     } catch (...) {
     }
     return 0;

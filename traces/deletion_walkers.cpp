@@ -3,100 +3,109 @@
 #include <windows.h>
 
 #include <cstring>
-#include <string>
-#include <string_view>
 
-#include "frame/folder_entry.h"
-#include "frame/path_text.h"
+#include "frame/file_actions.h"
+#include "frame/folder_walk.h"
+#include "frame/host_text.h"
 #include "frame/trace_log.h"
-#include "frame/win_handle.h"
-#include "traces/trace_paths.h"
+#include "frame/wide_path.h"
 
 namespace kestrune::traces {
 namespace {
 
+using frame::EntryKind;
+using frame::FolderEntry;
+using frame::FolderListing;
 using frame::TraceLog;
 
-std::uint32_t WalkDeleting(const char* pattern, ScanCallback callback) {
+constexpr wchar_t kAllNames[] = L"*";
+
+std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePattern, ScanCallback callback) {
     std::uint32_t result = 1;
-    WIN32_FIND_DATAA entry;
-    UniqueFind search(::FindFirstFileA(pattern, &entry));
-    if (!search) return ::GetLastError();
+    FolderListing listing(folder, namePattern);
+    if (!listing.ok()) return listing.error();
 
-    const std::string_view folderPart = FolderPartOfPattern(pattern);
-    do {
-        if (IsDotEntry(entry.cFileName)) continue;
-        char entryPath[260] = {};
-        if (!BuildEntryPath(folderPart, entry.cFileName, entryPath)) continue;
-
-        if (frame::IsFolderEntry(entry.dwFileAttributes)) {
-            if (frame::IsLinkEntry(entry.dwFileAttributes)) {
+    FolderEntry entry;
+    while (listing.Next(&entry)) {
+        const std::wstring path = listing.PathOf(entry);
+        switch (entry.kind) {
+            case EntryKind::kLink:
                 // Removed as a link; its target is neither walked nor emptied.
-                if (!frame::RemoveLink(entryPath)) TraceLog("RemoveDirectory Failed!");
-                continue;
-            }
-            char subPattern[260] = {};
-            if (!BuildSubPattern(entryPath, subPattern)) continue;
-            result = WalkDeleting(subPattern, callback);
-            if (result == 0) return 0;  // a stop below ends every level
-            if (!::RemoveDirectoryA(entryPath)) {
-                TraceLog("RemoveDirectory Failed!");
-                // A link that could not be removed stays, and so does its
-                // folder: the shell's delete could follow the link.
-                if (frame::ShellDeleteFolder(entryPath) != 0) {
-                    TraceLog("SHFileOperation Dir Failed!");
+                if (!frame::RemoveLink(path, entry.link)) {
+                    TraceLog((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "RemoveDirectory Failed!"
+                                                                               : "DeleteFile Failed!");
                 }
+                break;
+            case EntryKind::kFolder:
+                result = WalkDeleting(path, kAllNames, callback);
+                if (result == 0) return 0;  // a stop below ends every level
+                if (!frame::RemoveFolderAt(path)) {
+                    TraceLog("RemoveDirectory Failed!");
+                    // What the walk could not delete is tried once more, the
+                    // way the shell's delete would, but never through a link.
+                    if (!frame::RemoveTree(path, frame::TreeRemoval::kEverything)) {
+                        TraceLog("SHFileOperation Dir Failed!");
+                    }
+                }
+                break;
+            case EntryKind::kFile: {
+                frame::ClearAttributes(path);
+                if (callback != nullptr) {
+                    ScanItem item;
+                    std::memset(&item, 0, sizeof item);
+                    frame::CopyToHost(item.path, DisplayPath(path));
+                    if ((callback(item) & 0xFF) != 0) return 0;  // this file stays
+                }
+                if (!frame::DeleteFileAt(path)) TraceLog("DeleteFile Failed!");
+                break;
             }
-        } else {
-            ::SetFileAttributesA(entryPath, FILE_ATTRIBUTE_NORMAL);
-            if (callback != nullptr) {
-                ScanItem item;
-                std::memset(&item, 0, sizeof item);
-                std::memcpy(item.path, entryPath, sizeof entryPath);
-                if ((callback(item) & 0xFF) != 0) return 0;  // this file stays
-            }
-            if (!::DeleteFileA(entryPath)) TraceLog("DeleteFile Failed!");
         }
-    } while (::FindNextFileA(search.get(), &entry));
+    }
     return result;
 }
 
-std::uint32_t WalkErasing(const char* pattern) {
-    WIN32_FIND_DATAA entry;
-    UniqueFind search(::FindFirstFileA(pattern, &entry));
-    if (!search) return ::GetLastError();
-
-    const std::string_view folderPart = FolderPartOfPattern(pattern);
-    do {
-        if (IsDotEntry(entry.cFileName)) continue;
-        char entryPath[260] = {};
-        if (!BuildEntryPath(folderPart, entry.cFileName, entryPath)) continue;
-        if (frame::IsFolderEntry(entry.dwFileAttributes)) {
-            if (frame::IsLinkEntry(entry.dwFileAttributes)) {
-                frame::RemoveLink(entryPath);
-                continue;
-            }
-            char subPattern[260] = {};
-            if (BuildSubPattern(entryPath, subPattern)) WalkErasing(subPattern);
-            ::RemoveDirectoryA(entryPath);
-        } else {
-            ::SetFileAttributesA(entryPath, FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileA(entryPath);
+std::uint32_t WalkErasing(const std::wstring& folder, std::wstring_view namePattern) {
+    FolderListing listing(folder, namePattern);
+    if (!listing.ok()) return listing.error();
+    FolderEntry entry;
+    while (listing.Next(&entry)) {
+        const std::wstring path = listing.PathOf(entry);
+        switch (entry.kind) {
+            case EntryKind::kLink:
+                (void)frame::RemoveLink(path, entry.link);
+                break;
+            case EntryKind::kFolder:
+                (void)WalkErasing(path, kAllNames);
+                (void)frame::RemoveFolderAt(path);
+                break;
+            case EntryKind::kFile:
+                frame::ClearAttributes(path);
+                (void)frame::DeleteFileAt(path);
+                break;
         }
-    } while (::FindNextFileA(search.get(), &entry));
+    }
     return 1;
 }
 
 }  // namespace
 
-std::uint32_t DeleteByPattern(const char* pattern, ScanCallback callback) noexcept {
-    if (pattern == nullptr || !FitsPathBuffer(std::strlen(pattern))) return ERROR_INVALID_PARAMETER;
-    return WalkDeleting(pattern, callback);
+std::uint32_t DeleteByPattern(const std::wstring& folder, std::wstring_view namePattern,
+                              ScanCallback callback) noexcept {
+    try {
+        if (folder.empty()) return ERROR_INVALID_PARAMETER;
+        return WalkDeleting(folder, namePattern, callback);
+    } catch (...) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
 }
 
-std::uint32_t EraseFolderTree(const char* pattern) noexcept {
-    if (pattern == nullptr || !FitsPathBuffer(std::strlen(pattern))) return ERROR_INVALID_PARAMETER;
-    return WalkErasing(pattern);
+std::uint32_t EraseFolderTree(const std::wstring& folder, std::wstring_view namePattern) noexcept {
+    try {
+        if (folder.empty()) return ERROR_INVALID_PARAMETER;
+        return WalkErasing(folder, namePattern);
+    } catch (...) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
 }
 
 }  // namespace kestrune::traces

@@ -8,15 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "frame/file_actions.h"
 #include "frame/fixed_text.h"
-#include "frame/folder_entry.h"
-#include "frame/path_text.h"
-#include "frame/win_handle.h"
+#include "frame/folder_walk.h"
+#include "frame/host_text.h"
+#include "frame/system_folders.h"
+#include "frame/wide_path.h"
 #include "kestrune.h"
-#include "traces/trace_paths.h"
 
 namespace kestrune::traces {
 namespace {
+
+using frame::EntryKind;
+using frame::FolderEntry;
+using frame::FolderListing;
 
 // The thread's last error, or the fallback when a failed call left none: the
 // host must never see a failure as 0.
@@ -25,77 +30,85 @@ DWORD LastErrorOr(DWORD fallback) {
     return error != ERROR_SUCCESS ? error : fallback;
 }
 
-// The special folder followed by "\*.*"; 0, or the Win32 error.
-DWORD SpecialFolderPattern(int csidl, char (&pattern)[260]) {
-    char folder[MAX_PATH] = {};
+// The special folder's full path; 0, or the Win32 error.
+DWORD SpecialFolderPath(int csidl, std::wstring* folder) {
+    std::wstring path;
     ::SetLastError(ERROR_SUCCESS);
-    if (!::SHGetSpecialFolderPathA(nullptr, folder, csidl, FALSE)) return LastErrorOr(ERROR_PATH_NOT_FOUND);
-    static constexpr char kAll[] = "\\*.*";
-    const std::size_t length = std::strlen(folder);
-    if (!FitsPathBuffer(length + sizeof kAll - 1)) return ERROR_FILENAME_EXCED_RANGE;
-    std::memcpy(pattern, folder, length);
-    std::memcpy(pattern + length, kAll, sizeof kAll);
-    return ERROR_SUCCESS;
+    if (!frame::SpecialFolder(csidl, &path)) return LastErrorOr(ERROR_PATH_NOT_FOUND);
+    *folder = frame::FullPathOf(path);
+    return folder->empty() ? ERROR_PATH_NOT_FOUND : ERROR_SUCCESS;
 }
 
-ScanItem FileItem(const WIN32_FIND_DATAA& entry, const char (&entryPath)[260]) {
+ScanItem FileItem(const FolderEntry& entry, const std::wstring& path) {
     ScanItem item;
     std::memset(&item, 0, sizeof item);
-    std::memcpy(item.name, entry.cFileName, strnlen(entry.cFileName, sizeof item.name - 1));
-    std::memcpy(item.path, entryPath, sizeof entryPath);
-    item.size = (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    frame::CopyToHost(item.name, entry.name);
+    frame::CopyToHost(item.path, DisplayPath(path));
+    item.size = entry.size;
     return item;
 }
 
-void ClearReadOnly(const WIN32_FIND_DATAA& entry, const char* path) {
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+void ClearReadOnly(const FolderEntry& entry, const std::wstring& path) {
+    if (entry.IsReadOnly()) frame::ClearAttributes(path);
 }
 
-// Reports every file below the pattern's folder; deletes nothing. 0, or the
-// Win32 error with which this level's search failed to start.
-DWORD ScanFiles(const char* pattern, ScanCallback callback) {
-    WIN32_FIND_DATAA entry;
-    ::SetLastError(ERROR_SUCCESS);
-    UniqueFind search(::FindFirstFileA(pattern, &entry));
-    if (!search) return LastErrorOr(ERROR_FILE_NOT_FOUND);
-    const std::string_view folderPart = FolderPartOfPattern(pattern);
-    do {
-        if (IsDotEntry(entry.cFileName)) continue;
-        char entryPath[260] = {};
-        if (!BuildEntryPath(folderPart, entry.cFileName, entryPath)) continue;
-        if (frame::IsFolderEntry(entry.dwFileAttributes)) {
-            if (frame::IsLinkEntry(entry.dwFileAttributes)) continue;  // never entered
-            char subPattern[260] = {};
-            if (BuildSubPattern(entryPath, subPattern)) (void)ScanFiles(subPattern, callback);
+// Reports every file below the folder whose names match the pattern at the
+// top level; deletes nothing. 0, or the Win32 error with which this level's
+// search failed to start.
+DWORD ScanFiles(const std::wstring& folder, std::wstring_view namePattern, ScanCallback callback) {
+    FolderListing listing(folder, namePattern);
+    if (!listing.ok()) return listing.error();
+    FolderEntry entry;
+    while (listing.Next(&entry)) {
+        const std::wstring path = listing.PathOf(entry);
+        if (entry.kind == EntryKind::kFolder) {
+            (void)ScanFiles(path, L"*", callback);
             continue;
         }
-        ClearReadOnly(entry, entryPath);
-        if (callback != nullptr) callback(FileItem(entry, entryPath));
-    } while (::FindNextFileA(search.get(), &entry));
+        if (entry.kind == EntryKind::kLink) continue;  // never entered, never changed
+        ClearReadOnly(entry, path);
+        if (callback != nullptr) callback(FileItem(entry, path));
+    }
     return ERROR_SUCCESS;
 }
 
 // The files directly in the recent-documents folder; its subfolders stay.
 DWORD DeleteRecentDocuments(ScanCallback callback) {
-    char pattern[260] = {};
-    const DWORD status = SpecialFolderPattern(CSIDL_RECENT, pattern);
+    std::wstring folder;
+    const DWORD status = SpecialFolderPath(CSIDL_RECENT, &folder);
     if (status != ERROR_SUCCESS) return status;
-    WIN32_FIND_DATAA entry;
-    ::SetLastError(ERROR_SUCCESS);
-    UniqueFind search(::FindFirstFileA(pattern, &entry));
-    if (!search) return LastErrorOr(ERROR_FILE_NOT_FOUND);
-    const std::string_view folderPart = FolderPartOfPattern(pattern);
-    do {
-        if (IsDotEntry(entry.cFileName) || frame::IsFolderEntry(entry.dwFileAttributes)) continue;
-        char entryPath[260] = {};
-        if (!BuildEntryPath(folderPart, entry.cFileName, entryPath)) continue;
-        ClearReadOnly(entry, entryPath);
-        const ScanItem item = FileItem(entry, entryPath);
-        ::DeleteFileA(entryPath);  // one that resists is passed over
+    FolderListing listing(folder);
+    if (!listing.ok()) return listing.error();
+    FolderEntry entry;
+    while (listing.Next(&entry)) {
+        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        const std::wstring path = listing.PathOf(entry);
+        const ScanItem item = FileItem(entry, path);
+        if (entry.kind == EntryKind::kFile) {
+            ClearReadOnly(entry, path);
+            (void)frame::DeleteFileAt(path);  // one that resists is passed over
+        } else {
+            (void)frame::RemoveLink(path, entry.link);  // the link goes, its target stays
+        }
         // The host hears of each file after the attempt to delete it.
         if (callback != nullptr) callback(item);
-    } while (::FindNextFileA(search.get(), &entry));
+    }
     return ERROR_SUCCESS;
+}
+
+// The host's start pattern: its folder part (up to its last "\" or "/", or
+// the current folder) as a full path, and its name pattern.
+DWORD StartPattern(const char* start, std::size_t length, std::wstring* folder, std::wstring* namePattern) {
+    std::wstring text;
+    if (!frame::WideFromHost(std::string_view(start, length), &text)) return ERROR_INVALID_NAME;
+    std::wstring_view folderPart;
+    std::wstring_view name;
+    SplitPattern(text, &folderPart, &name);
+    // An entry's path is never a bare name: without a folder part the
+    // current folder is the folder.
+    *folder = frame::FullPathOf(folderPart.empty() ? std::wstring_view(L".") : folderPart);
+    *namePattern = name;
+    return folder->empty() ? ERROR_PATH_NOT_FOUND : ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -105,16 +118,14 @@ using namespace kestrune::traces;
 
 extern "C" unsigned int KESTRUNE_CALL ScanInternetTempFiles(const char* start, ScanCallback callback) {
     try {
-        char pattern[260] = {};
         const std::size_t length = kestrune::BoundedLength(start, kestrune::kMaxPathLength);
         if (length > kestrune::kMaxPathLength) return ERROR_FILENAME_EXCED_RANGE;
-        if (length != 0) {
-            std::memcpy(pattern, start, length);
-        } else {
-            const DWORD status = SpecialFolderPattern(CSIDL_INTERNET_CACHE, pattern);
-            if (status != ERROR_SUCCESS) return status;
-        }
-        return ScanFiles(pattern, callback);
+        std::wstring folder;
+        std::wstring namePattern = L"*.*";
+        const DWORD status = length != 0 ? StartPattern(start, length, &folder, &namePattern)
+                                         : SpecialFolderPath(CSIDL_INTERNET_CACHE, &folder);
+        if (status != ERROR_SUCCESS) return status;
+        return ScanFiles(folder, namePattern, callback);
     } catch (...) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }

@@ -5,8 +5,13 @@
 
 #include <string>
 
+#include "frame/file_actions.h"
 #include "frame/host_folder.h"
+#include "frame/host_text.h"
+#include "frame/profile_file.h"
+#include "frame/system_folders.h"
 #include "frame/trace_log.h"
+#include "frame/wide_path.h"
 #include "kestrune.h"
 #include "traces/deletion_walkers.h"
 #include "traces/trace_paths.h"
@@ -17,97 +22,67 @@ namespace {
 
 using frame::TraceLog;
 
-constexpr DWORD kTextBufferSize = 260;
+constexpr wchar_t kUserPathFileW[] = L"UserPath.ini";
+constexpr wchar_t kUserPathSectionW[] = L"Path";
+constexpr wchar_t kUserPathKeyW[] = L"TEMP";
+// The recorded folder is read whole: a folder cut short would name another.
+constexpr std::size_t kRecordedCapacity = 32768;
 
-// A variable that is unset, empty or too long for the 260-byte buffer gives
-// an empty text, as the buffer then stays cleared.
-std::string EnvironmentText(const char* name) {
-    char buffer[kTextBufferSize] = {};
-    const DWORD length = ::GetEnvironmentVariableA(name, buffer, sizeof buffer);
-    if (length == 0 || length >= sizeof buffer) return std::string();
-    return std::string(buffer, length);
-}
+std::wstring UserPathFile() { return frame::HostFile(kUserPathFileW); }
 
-std::string SystemTempPath() {
-    char buffer[kTextBufferSize] = {};
-    const DWORD length = ::GetTempPathA(sizeof buffer, buffer);
-    if (length == 0 || length >= sizeof buffer) return std::string();
-    return std::string(buffer, length);
-}
-
-std::string UserPathFile() { return frame::HostFile(kUserPathFile); }
-
-std::string RecordedTempFolder() {
-    char buffer[kTextBufferSize] = {};
-    ::GetPrivateProfileStringA(kUserPathSection, kUserPathKey, "", buffer, sizeof buffer, UserPathFile().c_str());
-    return buffer;
+std::wstring RecordedTempFolder() {
+    return frame::ReadProfileText(UserPathFile(), kUserPathSectionW, kUserPathKeyW, L"", kRecordedCapacity);
 }
 
 // TEMP, then TMP, then the system's temporary path; each source is traced
 // as "<caller> <source>:<text>" when it is asked.
-std::string LookUpTempFolder(const std::string& caller) {
-    std::string folder = EnvironmentText("TEMP");
-    TraceLog(caller + " TEMP:" + folder);
+std::wstring LookUpTempFolder(const std::string& caller) {
+    std::wstring folder = frame::EnvironmentText(L"TEMP");
+    TraceLog((caller + " TEMP:").c_str(), folder);
     if (!folder.empty()) return folder;
-    folder = EnvironmentText("TMP");
-    TraceLog(caller + " TMP:" + folder);
+    folder = frame::EnvironmentText(L"TMP");
+    TraceLog((caller + " TMP:").c_str(), folder);
     if (!folder.empty()) return folder;
-    folder = SystemTempPath();
-    TraceLog(caller + " GetTempPath:" + folder);
+    folder = frame::SystemTempPath();
+    TraceLog((caller + " GetTempPath:").c_str(), folder);
     return folder;
-}
-
-std::string FullPathOf(const std::string& path) {
-    char buffer[kTextBufferSize] = {};
-    const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-    if (length == 0 || length >= sizeof buffer) return std::string();
-    return std::string(buffer, length);
-}
-
-std::string ProfileFolder() {
-    char buffer[MAX_PATH] = {};
-    if (!::SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_PROFILE, FALSE)) return std::string();
-    return buffer;
-}
-
-std::string WindowsFolder() {
-    char buffer[kTextBufferSize] = {};
-    const UINT length = ::GetWindowsDirectoryA(buffer, sizeof buffer);
-    if (length == 0 || length >= sizeof buffer) return std::string();
-    return std::string(buffer, length);
 }
 
 // A drive or share root is never emptied, however it was written. Nor are
 // the user's profile folder and the Windows folder: the system's temporary
 // path falls back to them when TEMP and TMP are unset, and they are no
 // temporary folders. A folder whose full path cannot be formed is left too.
-bool MustNotBeCleaned(const std::string& folder) {
+bool MustNotBeCleaned(const std::wstring& folder, const std::wstring& full) {
+    const std::string text = frame::Utf8Of(folder);
     // A relative folder would be cleaned below whatever the current
     // directory is, the host's own folder among them.
-    if (!IsFullFolderPath(folder)) return true;
-    if (IsDriveOrShareRoot(folder)) return true;
-    const std::string full = FullPathOf(folder);
-    if (full.empty() || IsDriveOrShareRoot(full)) return true;
-    for (const std::string& other : {EnvironmentText("USERPROFILE"), ProfileFolder(), WindowsFolder()}) {
-        if (other.empty()) continue;
-        const std::string otherFull = FullPathOf(other);
-        if (IsSameFolder(full, otherFull.empty() ? other : otherFull)) return true;
+    if (!IsFullFolderPath(text)) return true;
+    if (IsDriveOrShareRoot(text)) return true;
+    if (full.empty() || IsDriveOrShareRoot(frame::Utf8Of(DisplayPath(full))) || frame::IsVolumeRoot(full)) return true;
+    std::wstring profile;
+    for (const std::wstring& other :
+         {frame::EnvironmentText(L"USERPROFILE"), frame::SpecialFolder(CSIDL_PROFILE, &profile) ? profile : L"",
+          frame::WindowsFolder()}) {
+        if (!other.empty() && frame::IsSameFolder(full, frame::FullPathOf(other))) return true;
     }
     return false;
 }
 
 void CleanTempFolder(ScanCallback callback) {
     // The recorded folder wins over this process's environment.
-    std::string folder = RecordedTempFolder();
+    std::wstring folder = RecordedTempFolder();
     if (folder.empty()) folder = LookUpTempFolder("DeleteLocalUserTmpFiles");
-    const std::string pattern = TempFolderPattern(folder);
-    if (pattern.empty()) return;  // no folder, or one too long to walk
-    if (MustNotBeCleaned(folder)) {
-        TraceLog("DeleteLocalUserTmpFiles not a temporary folder, left alone:" + folder);
+    if (folder.empty()) return;  // no folder: no pattern is ever built from nothing
+    std::wstring pattern = folder;
+    if (pattern.back() != L'\\') pattern += L'\\';
+    pattern += L"*.*";
+    const std::wstring full = frame::FullPathOf(folder);
+    if (MustNotBeCleaned(folder, full)) {
+        TraceLog("DeleteLocalUserTmpFiles not a temporary folder, left alone:", folder);
         return;
     }
-    TraceLog("DeleteLocalUserTmpFiles2:" + pattern);
-    (void)DeleteByPattern(pattern.c_str(), callback);
+    TraceLog("DeleteLocalUserTmpFiles2:", pattern);
+    (void)DeleteByPattern(full, L"*.*", callback);
 }
 
 }  // namespace
@@ -125,8 +100,8 @@ extern "C" unsigned int KESTRUNE_CALL DeleteLocalUserTmpFiles(ScanCallback callb
 
 extern "C" ResultCode KESTRUNE_CALL SaveUserPathCfg(void) {
     try {
-        const std::string folder = LookUpTempFolder("SaveUserPathCfg");
-        if (!::WritePrivateProfileStringA(kUserPathSection, kUserPathKey, folder.c_str(), UserPathFile().c_str())) {
+        const std::wstring folder = LookUpTempFolder("SaveUserPathCfg");
+        if (!kestrune::frame::WriteProfileText(UserPathFile(), kUserPathSectionW, kUserPathKeyW, folder)) {
             return kestrune::kSaveUserPathCfgNotWritten;
         }
         return kestrune::kSuccess;

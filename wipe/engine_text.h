@@ -4,18 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kestrune::wipe {
 
 // Offset of the name part: just after the last backslash, slash or drive
 // colon, so that a rename never moves the file to another folder.
-std::size_t NamePartStart(std::string_view path) noexcept;
+std::size_t NamePartStart(std::wstring_view path) noexcept;
 
-// Writes into working (path.size() + 1 bytes) the path with every byte of the
-// name part that is not a dot replaced by letter, byte by byte; the folder
-// part and the length stay. "x\report.doc" with 'A' gives "x\AAAAAA.AAA".
-void ObscuredName(std::string_view path, char letter, char* working) noexcept;
+// The path with every UTF-16 unit of the name part that is not a dot
+// replaced by letter; the folder part and the length stay. "x\report.doc"
+// with 'A' gives "x\AAAAAA.AAA"; a name of any script ends as a run of one
+// letter (a surrogate pair becomes two).
+std::wstring ObscuredName(std::wstring_view path, wchar_t letter);
 
 // Percent of a file after done of its first last bytes are overwritten,
 // truncated (last > 0).

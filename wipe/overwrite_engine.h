@@ -1,13 +1,15 @@
 // The overwrite engine: destroys one file in this process so that neither
 // its contents nor its name can be read back. Shared by Kestrune.dll and the
-// wiper program kestrune.exe (static library kestrune_wipe_engine).
+// wiper program kestrune.exe (static library kestrune_wipe_engine). Paths
+// are the library's own: wide, full, in extended-length form.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
-#include "frame/fixed_text.h"
+#include "frame/folder_walk.h"
 #include "kestrune.h"
 
 namespace kestrune::wipe {
@@ -30,15 +32,15 @@ extern unsigned char* PatternBuffers[kPatternCount];  // made once, kept until t
 [[nodiscard]] bool SecureOverwrite(HANDLE file, std::uint32_t lengthLow, std::uint32_t lengthHigh) noexcept;
 
 // Renames the closed file at path 26 times (runs of 'A' to 'Z', dots kept)
-// in its own folder and leaves in finalPath the name it ended with; renaming
-// stops at the first rename that fails. A link that the platform cannot
-// rename without moving its target keeps its name.
-void ObscureFileName(const char* path, char (&finalPath)[kPathBufferSize]) noexcept;
+// in its own folder and gives the path it ended with; renaming stops at the
+// first rename that fails. A link that the platform cannot rename without
+// moving its target keeps its name.
+std::wstring ObscureFileName(const std::wstring& path) noexcept;
 
 // True when the file name reaches its data through a link (a symbolic link;
 // under Wine also a Linux file symlink, which the platform lists as a plain
 // file). SecureDelete never overwrites a link's target.
-bool IsFileLink(const char* path) noexcept;
+bool IsFileLink(const std::wstring& path) noexcept;
 
 // Wipes one file: the last byte, then every block, overwritten; callback (if
 // any) told the file's percent after each block and may stop the wipe (then
@@ -46,7 +48,11 @@ bool IsFileLink(const char* path) noexcept;
 // While WipeCancelled is set no file is deleted. sizeHigh/sizeLow: the size
 // the folder listing gave. A link is removed as a link where the platform
 // can do that without touching its target, and otherwise left in place.
-void SecureDelete(const char* path, std::uint32_t sizeHigh, std::uint32_t sizeLow,
+void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_t sizeLow,
                   WipeProgressCallback callback) noexcept;
+
+// SecureDelete of an entry that a folder listing has classified already.
+void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry,
+                       WipeProgressCallback callback) noexcept;
 
 }  // namespace kestrune::wipe

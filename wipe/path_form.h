@@ -1,12 +1,11 @@
-// Pure derivations of the in-process wipe's walk: what form the caller's
-// path has, and the listing texts and entry paths built from it. Every text
-// lives in a 260-byte buffer; a text that would not fit is reported, never
-// cut.
+// Pure derivations of the in-process wipe's walk from the caller's path:
+// what form it has, and what the first level lists. Below the first level
+// every folder is listed by its own full path, which the walk joins from
+// the names a listing gave; nothing here ever sees such a name.
 #pragma once
 
+#include <string>
 #include <string_view>
-
-#include "frame/fixed_text.h"
 
 namespace kestrune::wipe {
 
@@ -17,29 +16,17 @@ enum class PathForm {
     kBarePattern,  // *.tmp: matching files in the current folder and below
 };
 
-PathForm ClassifyPath(std::string_view pathText) noexcept;
+PathForm ClassifyPath(std::wstring_view pathText) noexcept;
 
-// The two listing texts of one level of the walk.
-struct WalkTexts {
-    char folderListing[kPathBufferSize] = {};  // its entries' folder part is the folder of the level
-    char fileListing[kPathBufferSize] = {};    // what the level's files are listed with
+// The first level of the walk, from the path as the caller gave it.
+struct TopLevel {
+    std::wstring folderText;     // the folder the first listings look into, as written ("": the current folder)
+    std::wstring filePattern;    // the first level's files are listed with it
+    std::wstring folderPattern;  // and its folders with this
+    std::wstring walkPattern;    // the name pattern of every lower level's files
+    bool removeFolders = false;  // folders met are removed after their contents
 };
 
-// The first level, from the path as the caller gave it: the
-// listing texts, the name pattern of the whole walk, and whether folders met
-// are removed after their contents. False when a text would not fit.
-bool TopLevelTexts(std::string_view pathText, WalkTexts& texts, char (&pattern)[kPathBufferSize],
-                   bool& removeFolders) noexcept;
-
-// A level below the first: folder\*.* and folder\pattern.
-bool LowerLevelTexts(std::string_view folder, std::string_view pattern, WalkTexts& texts) noexcept;
-
-// Full path of an entry that a listing of this text returned: the listing's
-// folder part and the name (the name alone without a folder part).
-bool EntryPath(std::string_view listing, std::string_view name, char (&full)[kPathBufferSize]) noexcept;
-
-// The text the first level's folders are listed with: a bare pattern lists
-// the folders of the current folder ("*.*"), everything else its own text.
-std::string_view FolderListingText(bool firstLevel, std::string_view folderListing) noexcept;
+TopLevel TopLevelOf(std::wstring_view pathText);
 
 }  // namespace kestrune::wipe

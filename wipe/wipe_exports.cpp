@@ -8,6 +8,8 @@
 
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
+#include "frame/host_text.h"
+#include "frame/profile_file.h"
 #include "wipe/option_value.h"
 #include "wipe/overwrite_engine.h"
 #include "wipe/wipe_codes.h"
@@ -17,26 +19,27 @@ namespace {
 
 using namespace kestrune;
 
-constexpr char kOptionsFile[] = "options.ini";
-constexpr char kSection[] = "SecureDelete";
-constexpr char kWipeKey[] = "Wipe";
-constexpr char kCleanKey[] = "Clean";
+constexpr wchar_t kOptionsFile[] = L"options.ini";
+constexpr wchar_t kSection[] = L"SecureDelete";
+constexpr wchar_t kWipeKey[] = L"Wipe";
+constexpr wchar_t kCleanKey[] = L"Clean";
 
-int ReadOption(const char* key) noexcept {
+int ReadOption(const wchar_t* key) noexcept {
     try {
         // No cache: every call reads what the file holds now.
-        char value[kPathBufferSize] = {};
-        ::GetPrivateProfileStringA(kSection, key, "7", value, sizeof value, frame::HostFile(kOptionsFile).c_str());
-        return wipe::OptionCount(value);
+        const std::wstring value = frame::ReadProfileText(frame::HostFile(kOptionsFile), kSection, key, L"7",
+                                                          kPathBufferSize);
+        return wipe::OptionCount(frame::HostTextOf(value).c_str());
     } catch (...) {
         return wipe::kDefaultPasses;
     }
 }
 
-bool WriteOption(const char* key, int count) noexcept {
+bool WriteOption(const wchar_t* key, int count) noexcept {
     try {
-        return ::WritePrivateProfileStringA(kSection, key, wipe::OptionText(count).c_str(),
-                                            frame::HostFile(kOptionsFile).c_str()) != FALSE;
+        const std::string text = wipe::OptionText(count);
+        return frame::WriteProfileText(frame::HostFile(kOptionsFile), kSection, key,
+                                       std::wstring(text.begin(), text.end()));
     } catch (...) {
         return false;
     }
@@ -48,9 +51,10 @@ extern "C" ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, Wipe
     try {
         const std::size_t length = BoundedLength(path, kMaxPathLength);
         if (length == 0 || length > kMaxPathLength) return kSuccess;
-        char pathText[kPathBufferSize] = {};
-        std::memcpy(pathText, path, length);
-        char pattern[kPathBufferSize] = {};
+        // A text the code page cannot read names nothing.
+        std::wstring pathText;
+        if (!frame::WideFromHost(std::string_view(path, length), &pathText)) return kSuccess;
+        std::wstring pattern;
 
         wipe::WipePasses = static_cast<std::uint32_t>(passes);
         wipe::WipeCancelled = 0;

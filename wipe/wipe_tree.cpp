@@ -1,13 +1,7 @@
 #include "wipe/wipe_tree.h"
 
-
-#include <cstring>
-#include <string_view>
-
-#include "frame/folder_entry.h"
-#include "frame/path_text.h"
+#include "frame/file_actions.h"
 #include "frame/trace_log.h"
-#include "frame/win_handle.h"
 #include "wipe/overwrite_engine.h"
 #include "wipe/path_form.h"
 
@@ -18,124 +12,97 @@ std::uint8_t RemoveFolders = 0;
 
 namespace {
 
+using frame::EntryKind;
+using frame::FolderEntry;
+using frame::FolderListing;
 using frame::TraceLog;
 
-void TraceTooLong(std::string_view listing, const char* name) noexcept {
-    char message[64 + 2 * kPathBufferSize] = {};
-    std::string_view parts[] = {"WipeTree path too long: ", listing, " ", name};
-    std::size_t length = 0;
-    for (std::string_view part : parts) {
-        std::memcpy(message + length, part.data(), part.size());
-        length += part.size();
-    }
-    TraceLog(message);
+constexpr wchar_t kAllNames[] = L"*";
+
+bool IsFolderEntry(const FolderEntry& entry) { return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+void RemoveWipedFolder(const std::wstring& path) noexcept {
+    if (frame::RemoveFolderAt(path)) return;
+    // A file the wipe could not overwrite (in use, the disk full, ...)
+    // stays for the user to see, and so do the folders that hold it: only a
+    // tree of empty folders goes, and nothing is followed through a link.
+    (void)frame::RemoveTree(path, frame::TreeRemoval::kEmptyFoldersOnly);
 }
 
-
-// True when anything but folders stands anywhere below folder: a file the
-// wipe left (it could not be overwritten: in use, the disk full, ...), or a
-// link, a folder link or a file link (also one the platform shows as a plain
-// file). Links are not entered.
-bool FolderHoldsLeftovers(const char* folder) noexcept {
-    WalkTexts texts;
-    if (!LowerLevelTexts(folder, "*", texts)) return true;  // unsure: keep the shell away
-    WIN32_FIND_DATAA entry;
-    UniqueFind search(::FindFirstFileA(texts.fileListing, &entry));
-    if (!search) return false;
-    do {
-        if (IsDotEntry(entry.cFileName)) continue;
-        if (frame::IsLinkEntry(entry.dwFileAttributes) || !frame::IsFolderEntry(entry.dwFileAttributes)) return true;
-        char full[kPathBufferSize] = {};
-        if (!EntryPath(texts.fileListing, entry.cFileName, full) || FolderHoldsLeftovers(full)) return true;
-    } while (::FindNextFileA(search.get(), &entry));
-    return false;
-}
-
-void RemoveWipedFolder(const char (&path)[kPathBufferSize]) noexcept {
-    if (::RemoveDirectoryA(path)) return;
-    // The shell's delete would delete a file the wipe could not overwrite,
-    // in the clear, and may follow a link and destroy its target: only a
-    // tree of empty folders goes to it. What is left stays for the user to
-    // see.
-    if (FolderHoldsLeftovers(path)) return;
-    (void)frame::ShellDeleteFolder(path);  // its result is not looked at
-}
-
-void WipeFiles(const WalkTexts& texts, WipeProgressCallback callback) noexcept {
-    WIN32_FIND_DATAA entry;
-    UniqueFind search(::FindFirstFileA(texts.fileListing, &entry));
-    if (!search) {
+void WipeFiles(const std::wstring& folder, const std::wstring& filePattern, WipeProgressCallback callback) {
+    FolderListing listing(folder, filePattern);
+    if (!listing.ok()) {
         TraceLog("FindFirstFile failed");
-        TraceLog(texts.fileListing);
+        TraceLog("", listing.text());
         return;
     }
-    do {
-        if (IsDotEntry(entry.cFileName)) continue;
-        char full[kPathBufferSize] = {};
-        if (!EntryPath(texts.folderListing, entry.cFileName, full)) {
-            TraceTooLong(texts.folderListing, entry.cFileName);
-            continue;
-        }
+    FolderEntry entry;
+    while (listing.Next(&entry)) {
+        const std::wstring full = listing.PathOf(entry);
         TraceLog("Founding File:");
-        TraceLog(full);
+        TraceLog("", full);
         WipeFoundEntry(entry, full, callback);
         if (WipeCancelled != 0) break;
-    } while (::FindNextFileA(search.get(), &entry));
+    }
 }
 
-void WipeFolders(const WalkTexts& texts, char (&pattern)[kPathBufferSize], WipeProgressCallback callback) noexcept {
-    const std::string_view listing = FolderListingText(FirstLevel != 0, texts.folderListing);
-    char listingText[kPathBufferSize] = {};
-    CopyText(listingText, listing);
-    WIN32_FIND_DATAA entry;
-    UniqueFind search(::FindFirstFileA(listingText, &entry));
-    if (!search) return;
+void WipeFolders(const std::wstring& folder, const std::wstring& folderPattern, std::wstring& pattern,
+                 WipeProgressCallback callback) {
+    FolderListing listing(folder, folderPattern);
+    if (!listing.ok()) return;
     FirstLevel = 0;
-    do {
-        if (IsDotEntry(entry.cFileName) || !frame::IsFolderEntry(entry.dwFileAttributes)) continue;
-        char full[kPathBufferSize] = {};
-        if (!EntryPath(texts.folderListing, entry.cFileName, full)) {
-            TraceTooLong(texts.folderListing, entry.cFileName);
-            continue;
-        }
-        if (frame::IsLinkEntry(entry.dwFileAttributes)) {
+    FolderEntry entry;
+    while (listing.Next(&entry)) {
+        if (!IsFolderEntry(entry)) continue;
+        const std::wstring full = listing.PathOf(entry);
+        if (entry.kind == EntryKind::kLink) {
             // Never entered; where folders go, it goes as a link.
-            if (RemoveFolders != 0) frame::RemoveLink(full);
+            if (RemoveFolders != 0) (void)frame::RemoveLink(full, entry.link);
             continue;
         }
         WipeTree(full, pattern, callback);
         if (WipeCancelled != 0) break;  // this folder stays
         if (RemoveFolders != 0) RemoveWipedFolder(full);
-    } while (::FindNextFileA(search.get(), &entry));
+    }
 }
 
 }  // namespace
 
-void WipeFoundEntry(const WIN32_FIND_DATAA& entry, const char* fullPath, WipeProgressCallback callback) noexcept {
-    if (frame::IsFolderEntry(entry.dwFileAttributes)) return;
-    SecureDelete(fullPath, entry.nFileSizeHigh, entry.nFileSizeLow, callback);
+void WipeFoundEntry(const FolderEntry& entry, const std::wstring& fullPath, WipeProgressCallback callback) noexcept {
+    if (IsFolderEntry(entry)) return;
+    SecureDeleteEntry(fullPath, entry, callback);
 }
 
-void WipeTree(const char* pathText, char (&pattern)[kPathBufferSize], WipeProgressCallback callback) noexcept {
-    if (pathText == nullptr) return;
-    const std::string_view specText(pathText, BoundedLength(pathText, kMaxPathLength));
-    WalkTexts texts;
-    bool fits = false;
-    if (FirstLevel != 0) {
-        bool removeFolders = false;
-        fits = TopLevelTexts(specText, texts, pattern, removeFolders);
-        if (fits && removeFolders) RemoveFolders = 1;
-    } else {
-        fits = LowerLevelTexts(specText, pattern, texts);
+void WipeTree(const std::wstring& pathText, std::wstring& pattern, WipeProgressCallback callback) noexcept {
+    try {
+        std::wstring folder;
+        std::wstring filePattern;
+        std::wstring folderPattern;
+        if (FirstLevel != 0) {
+            const TopLevel top = TopLevelOf(pathText);
+            pattern = top.walkPattern;
+            if (top.removeFolders) RemoveFolders = 1;
+            // The caller's folder, as the platform resolves it ("", the
+            // current folder); below it, only names joined to it.
+            folder = frame::FullPathOf(top.folderText.empty() ? std::wstring(L".") : top.folderText);
+            filePattern = top.filePattern;
+            folderPattern = top.folderPattern;
+            if (folder.empty()) {
+                TraceLog("FindFirstFile failed");
+                TraceLog("", pathText);
+                return;
+            }
+        } else {
+            folder = pathText;
+            filePattern = pattern;
+            folderPattern = kAllNames;
+        }
+        WipeFiles(folder, filePattern, callback);
+        if (WipeCancelled != 0) return;
+        WipeFolders(folder, folderPattern, pattern, callback);
+    } catch (...) {
+        // Out of memory: what is left stays; the outcome shows on the disk.
     }
-    if (!fits || specText.size() > kMaxPathLength) {
-        TraceTooLong(specText.substr(0, kMaxPathLength), "");
-        return;
-    }
-
-    WipeFiles(texts, callback);
-    if (WipeCancelled != 0) return;
-    WipeFolders(texts, pattern, callback);
 }
 
 }  // namespace kestrune::wipe

@@ -3,11 +3,10 @@
 // for whole folders.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
+#include <string>
 
-#include "frame/fixed_text.h"
+#include "frame/folder_walk.h"
 #include "kestrune.h"
 
 namespace kestrune::wipe {
@@ -16,12 +15,14 @@ namespace kestrune::wipe {
 extern std::uint8_t FirstLevel;     // 1 while the walk is on the caller's path as given
 extern std::uint8_t RemoveFolders;  // 1 when folders met are removed after their contents
 
-// Recursive. pathText: the caller's path (first level) or a folder found below
-// it; pattern: the name pattern of the whole walk, set at the first level.
-void WipeTree(const char* pathText, char (&pattern)[kPathBufferSize], WipeProgressCallback callback) noexcept;
+// Recursive. pathText: the caller's path, in wide form (first level), or the
+// full path of a folder found below it; pattern: the name pattern of the
+// whole walk, set at the first level.
+void WipeTree(const std::wstring& pathText, std::wstring& pattern, WipeProgressCallback callback) noexcept;
 
 // A folder entry of a listing is passed over; a file goes to SecureDelete
 // with the size the listing gave.
-void WipeFoundEntry(const WIN32_FIND_DATAA& entry, const char* fullPath, WipeProgressCallback callback) noexcept;
+void WipeFoundEntry(const frame::FolderEntry& entry, const std::wstring& fullPath,
+                    WipeProgressCallback callback) noexcept;
 
 }  // namespace kestrune::wipe

@@ -10,6 +10,7 @@
 
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
+#include "frame/host_text.h"
 #include "frame/trace_log.h"
 #include "frame/win_handle.h"
 #include "wipe/wipe_codes.h"
@@ -33,7 +34,7 @@ constexpr WiperCodes kFilesCodes{kKestruneNoPath,     kKestruneBadPasses, kKestr
 constexpr WiperCodes kFreeSpaceCodes{kSafeFreeNoPath, kSafeFreeBadPasses, kSafeFreeOutputPipe, kSafeFreeInputPipe,
                                      kSafeFreeStart,  kSafeFreePeek,      kSafeFreeRead};
 
-constexpr char kWiperName[] = "kestrune.exe";
+constexpr wchar_t kWiperName[] = L"kestrune.exe";
 constexpr DWORD kChunkLimit = 8191;  // one read, with room for the terminator
 constexpr DWORD kPollMilliseconds = 100;
 
@@ -55,14 +56,23 @@ ResultCode Drive(const WiperCodes& codes, WiperJob job, const char* path, int pa
     if (length > kMaxPathLength) return codes.noPath;
     const std::string_view pathText(path, length);
     if (pathText.find('"') != std::string_view::npos) return codes.noPath;
+    // A text the code page cannot read names nothing.
+    std::wstring widePath;
+    if (!frame::WideFromHost(pathText, &widePath)) return codes.noPath;
     if (passes <= 0) return codes.badPasses;
 
     std::unique_ptr<WipeProgress> record;
     if (callback != nullptr) record = std::make_unique<WipeProgress>();  // zeroed
 
-    const std::string wiper = frame::HostFile(kWiperName);
-    const std::string commandLine = WiperCommandLine(job, wiper, passes, pathText);
-    if (job == WiperJob::kFreeSpace) frame::TraceLog(commandLine);
+    // The line goes to the wiper whole, in wide form: built in UTF-8, which
+    // keeps every character of the host's folder and of the path.
+    const std::wstring wiper = frame::HostFile(kWiperName);
+    const std::wstring commandLine =
+        frame::WideFromUtf8(WiperCommandLine(job, frame::Utf8Of(wiper), passes, frame::Utf8Of(widePath)));
+    if (job == WiperJob::kFreeSpace) frame::TraceLog("", commandLine);
+    // Without a host folder nothing is started, least of all a program of
+    // that name in the current directory.
+    if (wiper.empty()) return codes.start;
 
     UniqueKernelHandle outputRead;
     UniqueKernelHandle outputWrite;
@@ -71,17 +81,17 @@ ResultCode Drive(const WiperCodes& codes, WiperJob job, const char* path, int pa
     UniqueKernelHandle inputWrite;
     if (!CreateChildPipe(&inputRead, &inputWrite, true)) return codes.inputPipe;
 
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     startup.hStdInput = inputRead.get();
     startup.hStdOutput = outputWrite.get();
     startup.hStdError = outputWrite.get();
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+    line.push_back(L'\0');
     UniqueProcessInformation process;
-    if (!::CreateProcessA(wiper.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+    if (!::CreateProcessW(wiper.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                           &startup, process.put())) {
         return codes.start;
     }

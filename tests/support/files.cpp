@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/wide_files.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -88,19 +90,8 @@ bool MakeFolders(const std::string& path) {
     return ::CreateDirectoryA(path.c_str(), nullptr) || FolderExists(path);
 }
 
-void RemoveTree(const std::string& path) {
-    const DWORD a = Attributes(path);
-    if (a == INVALID_FILE_ATTRIBUTES) return;
-    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if ((a & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        ::DeleteFileA(path.c_str());
-        return;
-    }
-    if ((a & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        for (const std::string& name : ListFolder(path)) RemoveTree(path + "\\" + name);
-    }
-    if (!::RemoveDirectoryA(path.c_str())) ::DeleteFileA(path.c_str());  // a link to a folder
-}
+// In wide form: a fixture's names of any script and depth go too.
+void RemoveTree(const std::string& path) { RemoveTreeW(Wide(path)); }
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
     return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/debug_output.h"
+#include "frame/fixed_text.h"
 #include "frame/win_handle.h"
 #include "tests/support/files.h"
+#include "tests/support/wide_files.h"
 #include "wipe/overwrite_engine.h"
 #include "wipe/tests/import_hook.h"
 
@@ -33,7 +36,7 @@ struct SystemLog {
     int allocations = 0;
     int failAllocationAt = 0;
     int releases = 0;
-    std::vector<std::pair<std::string, std::string>> moves;  // MoveFileA: from, to
+    std::vector<std::pair<std::string, std::string>> moves;  // MoveFileW: from, to, as the host sees them
     bool noNativeRename = false;      // the system's native rename is not found
     std::vector<std::string> nativeRenames;  // the new names given to the native rename
     std::vector<std::string> renameFolders;  // the folder each is relative to
@@ -42,8 +45,8 @@ SystemLog g_system;
 
 using WriteFileFn = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 using FlushFn = BOOL(WINAPI*)(HANDLE);
-using MoveFn = BOOL(WINAPI*)(LPCSTR, LPCSTR);
-using DeleteFn = BOOL(WINAPI*)(LPCSTR);
+using MoveFn = BOOL(WINAPI*)(LPCWSTR, LPCWSTR);
+using DeleteFn = BOOL(WINAPI*)(LPCWSTR);
 using AllocFn = LPVOID(WINAPI*)(LPVOID, SIZE_T, DWORD, DWORD);
 using FreeFn = BOOL(WINAPI*)(LPVOID, SIZE_T, DWORD);
 using GetProcFn = FARPROC(WINAPI*)(HMODULE, LPCSTR);
@@ -85,13 +88,13 @@ BOOL WINAPI RecordFlush(HANDLE file) {
     return g_realFlush(file);
 }
 
-BOOL WINAPI RecordMove(LPCSTR from, LPCSTR to) {
+BOOL WINAPI RecordMove(LPCWSTR from, LPCWSTR to) {
     if (!g_system.armed) return g_realMove(from, to);
-    g_system.moves.emplace_back(from, to);
+    g_system.moves.emplace_back(kt::Narrow(kt::ShownPath(from)), kt::Narrow(kt::ShownPath(to)));
     return g_realMove(from, to);
 }
 
-BOOL WINAPI MaybeFailDelete(LPCSTR path) {
+BOOL WINAPI MaybeFailDelete(LPCWSTR path) {
     if (g_system.armed && g_system.failDelete) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
@@ -160,8 +163,8 @@ public:
     SystemHooks()
         : write_("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&RecordWrite)),
           flush_("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&RecordFlush)),
-          move_("kernel32.dll", "MoveFileA", reinterpret_cast<void*>(&RecordMove)),
-          delete_("kernel32.dll", "DeleteFileA", reinterpret_cast<void*>(&MaybeFailDelete)),
+          move_("kernel32.dll", "MoveFileW", reinterpret_cast<void*>(&RecordMove)),
+          delete_("kernel32.dll", "DeleteFileW", reinterpret_cast<void*>(&MaybeFailDelete)),
           alloc_("kernel32.dll", "VirtualAlloc", reinterpret_cast<void*>(&CountAlloc)),
           free_("kernel32.dll", "VirtualFree", reinterpret_cast<void*>(&CountFree)),
           getProc_("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&HookGetProcAddress)) {
@@ -276,7 +279,7 @@ TEST_F(OverwriteEngine, WritesAndProgressBySize) {
         WipePasses = c.passes;
         {
             Armed armed;
-            SecureDelete(path.c_str(), 0, static_cast<std::uint32_t>(c.size), &RecordProgress);
+            SecureDelete(kt::LibraryPath(path), 0, static_cast<std::uint32_t>(c.size), &RecordProgress);
         }
 
         EXPECT_EQ(g_system.events, ExpectedEvents(c.size, c.passes));
@@ -293,7 +296,7 @@ TEST_F(OverwriteEngine, WritesAndProgressBySize) {
 
 TEST_F(OverwriteEngine, PatternsAreZerosOnesAndRandom) {
     ASSERT_TRUE(kt::MakeTree(folder_, {"a"}));
-    SecureDelete((folder_ + "\\a").c_str(), 0, 1, nullptr);
+    SecureDelete(kt::LibraryPath(folder_ + "\\a"), 0, 1, nullptr);
     ASSERT_EQ(PatternsReady, 1);
     const std::string zeros(reinterpret_cast<const char*>(PatternBuffers[0]), kBlockSize);
     const std::string ones(reinterpret_cast<const char*>(PatternBuffers[1]), kBlockSize);
@@ -314,7 +317,7 @@ TEST_F(OverwriteEngine, FileStoppedMidwayHoldsTheLastRoundUpToTheStop) {
     g_progress.stopAtCall = 2;
     WipePasses = 2;
 
-    SecureDelete(path.c_str(), 0, static_cast<std::uint32_t>(size), &RecordProgress);
+    SecureDelete(kt::LibraryPath(path), 0, static_cast<std::uint32_t>(size), &RecordProgress);
 
     EXPECT_EQ(WipeCancelled, 1);
     EXPECT_EQ(g_progress.percents.size(), 2u);
@@ -334,9 +337,9 @@ TEST_F(OverwriteEngine, WhileCancelledNoFileIsDeleted) {
     ASSERT_TRUE(kt::WriteFileBytes(folder_ + "\\small.txt", Bytes(100, 'o')));
     ASSERT_TRUE(kt::WriteFileBytes(folder_ + "\\big.txt", Bytes(kBlockSize + 100, 'o')));
     WipeCancelled = 1;
-    SecureDelete((folder_ + "\\empty").c_str(), 0, 0, nullptr);
-    SecureDelete((folder_ + "\\small.txt").c_str(), 0, 100, nullptr);
-    SecureDelete((folder_ + "\\big.txt").c_str(), 0, kBlockSize + 100, &RecordProgress);
+    SecureDelete(kt::LibraryPath(folder_ + "\\empty"), 0, 0, nullptr);
+    SecureDelete(kt::LibraryPath(folder_ + "\\small.txt"), 0, 100, nullptr);
+    SecureDelete(kt::LibraryPath(folder_ + "\\big.txt"), 0, kBlockSize + 100, &RecordProgress);
     EXPECT_EQ(kt::ListFolder(folder_), (std::vector<std::string>{"big.txt", "empty", "small.txt"}));
     EXPECT_EQ(WipeCancelled, 1);
 }
@@ -355,21 +358,25 @@ TEST_F(OverwriteEngine, AttributesAreResetBeforeTheWipe) {
         ASSERT_TRUE(kt::MakeFolders(folder_));
         ASSERT_TRUE(kt::WriteFileBytes(path, Bytes(70000, 'o')));
         ASSERT_TRUE(::SetFileAttributesA(path.c_str(), attributes));
-        SecureDelete(path.c_str(), 0, 70000, nullptr);
+        SecureDelete(kt::LibraryPath(path), 0, 70000, nullptr);
         EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{});
     }
 }
 
 TEST_F(OverwriteEngine, NamesOfAnyKindAreWipedAway) {
-    const char* const names[] = {"report.doc", "noext", ".hidden", "100%.%s%n", "\xE4\xF6\xFC.txt", "a b.c d"};
+    const wchar_t* const names[] = {
+        L"report.doc", L"noext", L".hidden", L"100%.%s%n", L"\u00E4\u00F6\u00FC.txt", L"a b.c d",
+        L"\u65E5\u672C\u8A9E.txt", L"\u03A9mega.doc", L"\u0416\u0443\u043A.txt", L"\U0001F600\U0001F4A9.png",
+        L"x\uFF3C..\uFF3C..\uFF3Cvictim.txt", L"a\uFF0Fb\uFF1Ac", L"name.", L"CON",
+    };
     WipePasses = 1;
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
-        const std::string path = folder_ + "\\" + name;
-        ASSERT_TRUE(kt::MakeFolders(folder_));
-        ASSERT_TRUE(kt::WriteFileBytes(path, Bytes(10, 'o')));
-        SecureDelete(path.c_str(), 0, 10, nullptr);
-        EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{});
+    const std::wstring folder = kt::LibraryPath(folder_);
+    for (const wchar_t* name : names) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        ASSERT_TRUE(kt::MakeFoldersW(folder));
+        ASSERT_TRUE(kt::WriteFileW(folder + L"\\" + name, Bytes(10, 'o')));
+        SecureDelete(folder + L"\\" + name, 0, 10, nullptr);
+        EXPECT_EQ(kt::ListTreeW(folder), std::vector<std::wstring>{});
     }
 }
 
@@ -385,7 +392,7 @@ TEST_F(OverwriteEngine, RenamedThroughEveryLetterThenDeleted) {
     ASSERT_TRUE(hooks.ok());
     {
         Armed armed;
-        SecureDelete((folder_ + "\\report.doc").c_str(), 0, 10, nullptr);
+        SecureDelete(kt::LibraryPath(folder_ + "\\report.doc"), 0, 10, nullptr);
     }
     // Each new name is a plain name in the file's own folder.
     EXPECT_EQ(g_system.nativeRenames, NamesThroughTheLetters());
@@ -401,7 +408,7 @@ TEST_F(OverwriteEngine, RenamedByNameWithoutTheNativeRename) {
     g_system.noNativeRename = true;
     {
         Armed armed;
-        SecureDelete((folder_ + "\\report.doc").c_str(), 0, 10, nullptr);
+        SecureDelete(kt::LibraryPath(folder_ + "\\report.doc"), 0, 10, nullptr);
     }
     std::vector<std::pair<std::string, std::string>> expected;
     std::string from = folder_ + "\\report.doc";
@@ -414,19 +421,17 @@ TEST_F(OverwriteEngine, RenamedByNameWithoutTheNativeRename) {
 }
 
 TEST_F(OverwriteEngine, RenamedInItsOwnFolderFromAnyCurrentFolder) {
-    // A relative path, and a current folder elsewhere: the file never moves
-    // to another folder while it is renamed.
-    ASSERT_TRUE(kt::MakeTree(folder_, {"sub\\report.doc"}));
+    // A current folder elsewhere, and one that holds a file of the same name:
+    // the file never moves to another folder while it is renamed.
+    ASSERT_TRUE(kt::MakeTree(folder_, {"sub\\report.doc", "report.doc"}));
     ASSERT_TRUE(::SetCurrentDirectoryA(folder_.c_str()));
-    char finalPath[kPathBufferSize];
-    ObscureFileName("sub\\report.doc", finalPath);
-    EXPECT_STREQ(finalPath, "sub\\ZZZZZZ.ZZZ");
-    EXPECT_EQ(kt::ListTree(folder_), (std::vector<std::string>{"sub\\", "sub\\ZZZZZZ.ZZZ"}));
-    ASSERT_TRUE(::SetCurrentDirectoryA((folder_ + "\\sub").c_str()));
-    ObscureFileName("ZZZZZZ.ZZZ", finalPath);
-    EXPECT_STREQ(finalPath, "ZZZZZZ.ZZZ");  // round the letters, back where it began
-    ObscureFileName((folder_ + "/sub/ZZZZZZ.ZZZ").c_str(), finalPath);
-    EXPECT_EQ(kt::ListTree(folder_), (std::vector<std::string>{"sub\\", "sub\\ZZZZZZ.ZZZ"}));
+    EXPECT_EQ(kt::ShownPath(ObscureFileName(kt::LibraryPath(folder_ + "\\sub\\report.doc"))),
+              kt::Wide(folder_ + "\\sub\\ZZZZZZ.ZZZ"));
+    EXPECT_EQ(kt::ListTree(folder_), (std::vector<std::string>{"report.doc", "sub\\", "sub\\ZZZZZZ.ZZZ"}));
+    // Round the letters, back where it began.
+    EXPECT_EQ(kt::ShownPath(ObscureFileName(kt::LibraryPath(folder_ + "/sub/ZZZZZZ.ZZZ"))),
+              kt::Wide(folder_ + "\\sub\\ZZZZZZ.ZZZ"));
+    EXPECT_EQ(kt::ListTree(folder_), (std::vector<std::string>{"report.doc", "sub\\", "sub\\ZZZZZZ.ZZZ"}));
     ASSERT_TRUE(::SetCurrentDirectoryA(scratch_.path().c_str()));
 }
 
@@ -449,11 +454,9 @@ TEST_F(OverwriteEngine, ObscureFileNameStopsAtTheFirstFailedRename) {
             blocker = std::string(6, c.blocker) + "." + std::string(3, c.blocker);
             ASSERT_TRUE(kt::WriteFileBytes(folder_ + "\\" + blocker, "blocker"));
         }
-        char finalPath[kPathBufferSize];
-        std::memset(finalPath, '#', sizeof finalPath);
-        ObscureFileName((folder_ + "\\report.doc").c_str(), finalPath);
-        EXPECT_EQ(std::string(finalPath), folder_ + "\\" + c.finalName);
-        EXPECT_EQ(kt::ReadFileOrEmpty(finalPath), "report.doc");
+        const std::wstring finalPath = ObscureFileName(kt::LibraryPath(folder_ + "\\report.doc"));
+        EXPECT_EQ(kt::Narrow(kt::ShownPath(finalPath)), folder_ + "\\" + c.finalName);
+        EXPECT_EQ(kt::ReadFileW(finalPath), "report.doc");
         if (!blocker.empty()) {
             EXPECT_EQ(kt::ReadFileOrEmpty(folder_ + "\\" + blocker), "blocker");
         }
@@ -468,7 +471,7 @@ TEST_F(OverwriteEngine, FailedDeletionGivesTheNameBack) {
     WipePasses = 1;
     {
         Armed armed;
-        SecureDelete((folder_ + "\\report.doc").c_str(), 0, 10, nullptr);
+        SecureDelete(kt::LibraryPath(folder_ + "\\report.doc"), 0, 10, nullptr);
     }
     EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"report.doc"});
     EXPECT_EQ(g_system.nativeRenames.size(), 26u);
@@ -505,7 +508,7 @@ TEST_F(OverwriteEngine, FailedWriteOrFlushKeepsTheFile) {
 
         {
             Armed armed;
-            SecureDelete((folder_ + "\\keep.me").c_str(), 0, 70000, &RecordProgress);
+            SecureDelete(kt::LibraryPath(folder_ + "\\keep.me"), 0, 70000, &RecordProgress);
         }
 
         EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"keep.me"});
@@ -529,7 +532,7 @@ TEST_F(OverwriteEngine, PatternsThatCannotBeMadeAreRetriedLater) {
         ASSERT_TRUE(hooks.ok());
         g_system.failAllocationAt = 3;
         Armed armed;
-        SecureDelete(path.c_str(), 0, 5, nullptr);
+        SecureDelete(kt::LibraryPath(path), 0, 5, nullptr);
         EXPECT_EQ(PatternsReady, 0);
         EXPECT_EQ(g_system.releases, 2);  // the two buffers already made
         EXPECT_EQ(PatternBuffers[0], nullptr);
@@ -539,7 +542,7 @@ TEST_F(OverwriteEngine, PatternsThatCannotBeMadeAreRetriedLater) {
     const std::vector<std::string> lines = capture.Messages(::GetCurrentProcessId());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "SecureDelete SecureOverwrite failed!"), lines.end());
 
-    SecureDelete(path.c_str(), 0, 5, nullptr);
+    SecureDelete(kt::LibraryPath(path), 0, 5, nullptr);
     EXPECT_EQ(PatternsReady, 1);
     EXPECT_FALSE(kt::FileExists(path));
 }
@@ -573,7 +576,7 @@ TEST_F(OverwriteEngine, TraceLinesOfOneFile) {
         ASSERT_TRUE(kt::WriteFileBytes(path, Bytes(c.size, 'o')));
         const std::size_t before = capture.Messages(::GetCurrentProcessId()).size();
 
-        SecureDelete(path.c_str(), 0, static_cast<std::uint32_t>(c.size), &RecordProgress);
+        SecureDelete(kt::LibraryPath(path), 0, static_cast<std::uint32_t>(c.size), &RecordProgress);
 
         std::vector<std::string> lines = capture.Messages(::GetCurrentProcessId());
         lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
@@ -595,7 +598,7 @@ TEST_F(OverwriteEngine, FileHeldWithoutWriteSharingIsLeftUntouched) {
         kt::OpenFileHold hold(path, FILE_SHARE_READ);
         ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);  // the hold needed write access
         ASSERT_TRUE(hold.ok());
-        SecureDelete(path.c_str(), 0, 12, nullptr);
+        SecureDelete(kt::LibraryPath(path), 0, 12, nullptr);
     }
     EXPECT_EQ(kt::ReadFileOrEmpty(path), "the original");
     EXPECT_EQ(kt::Attributes(path) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
@@ -615,12 +618,12 @@ TEST_F(OverwriteEngine, FileLinkNeverReachesItsTarget) {
     const std::string before = kt::ReadFileOrEmpty(target);
     ASSERT_FALSE(before.empty());
     const DWORD attributes = kt::Attributes(target);
-    EXPECT_TRUE(IsFileLink(link.c_str()));
-    EXPECT_FALSE(IsFileLink(target.c_str()));
+    EXPECT_TRUE(IsFileLink(kt::LibraryPath(link)));
+    EXPECT_FALSE(IsFileLink(kt::LibraryPath(target)));
     kt::DebugOutputCapture capture;
     ASSERT_TRUE(capture.ok());
 
-    SecureDelete(link.c_str(), 0, static_cast<std::uint32_t>(before.size()), &RecordProgress);
+    SecureDelete(kt::LibraryPath(link), 0, static_cast<std::uint32_t>(before.size()), &RecordProgress);
 
     EXPECT_EQ(kt::ReadFileOrEmpty(target), before);
     EXPECT_EQ(kt::Attributes(target), attributes);
@@ -630,9 +633,7 @@ TEST_F(OverwriteEngine, FileLinkNeverReachesItsTarget) {
               (std::vector<std::string>{"SecureDelete IN: " + link, "SecureDelete link left in place"}));
 
     // Renaming alone would move the target into the link's folder.
-    char finalPath[kPathBufferSize];
-    ObscureFileName(link.c_str(), finalPath);
-    EXPECT_EQ(std::string(finalPath), link);
+    EXPECT_EQ(ObscureFileName(kt::LibraryPath(link)), kt::LibraryPath(link));
     EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"link.txt"});
     EXPECT_EQ(kt::ReadFileOrEmpty(target), before);
 }
@@ -645,27 +646,43 @@ TEST_F(OverwriteEngine, PlainFilesAreNoLinks) {
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(IsFileLink(path.c_str()));
+        EXPECT_FALSE(IsFileLink(kt::LibraryPath(path)));
     }
     // From the current folder too.
     ASSERT_TRUE(::SetCurrentDirectoryA(folder_.c_str()));
-    EXPECT_FALSE(IsFileLink("a.txt"));
-    EXPECT_FALSE(IsFileLink("sub\\b.txt"));
+    EXPECT_FALSE(IsFileLink(kt::LibraryPath(std::string("a.txt"))));
+    EXPECT_FALSE(IsFileLink(kt::LibraryPath(std::string("sub\\b.txt"))));
     ASSERT_TRUE(::SetCurrentDirectoryA(scratch_.path().c_str()));
 }
 
-TEST_F(OverwriteEngine, AbsentOrOverlongPathsAreRefused) {
-    const std::string overlong = folder_ + "\\" + std::string(300, 'x');
-    SecureDelete(nullptr, 0, 0, nullptr);
-    SecureDelete("", 0, 0, nullptr);
-    SecureDelete(overlong.c_str(), 0, 10, &RecordProgress);
+TEST_F(OverwriteEngine, AbsentAndImpossiblePathsTouchNothing) {
+    const std::wstring impossible = kt::LibraryPath(folder_ + "\\" + std::string(300, 'x'));  // no name is so long
+    SecureDelete(L"", 0, 0, nullptr);
+    SecureDelete(impossible, 0, 10, &RecordProgress);
     EXPECT_TRUE(g_progress.percents.empty());
-    char finalPath[kPathBufferSize];
-    std::memset(finalPath, '#', sizeof finalPath);
-    ObscureFileName(nullptr, finalPath);
-    EXPECT_STREQ(finalPath, "");
-    ObscureFileName(overlong.c_str(), finalPath);
-    EXPECT_EQ(std::strlen(finalPath), kMaxPathLength);
+    EXPECT_EQ(ObscureFileName(L""), L"");
+    EXPECT_EQ(ObscureFileName(impossible), impossible);
+}
+
+TEST_F(OverwriteEngine, FilesOfAnyDepthAndNameAreWiped) {
+    // 400 characters deep, a name in several scripts: the engine reaches
+    // it, and the host's record holds the path cut to its buffer.
+    std::wstring deep = kt::LibraryPath(folder_);
+    for (int level = 0; level < 6; ++level) deep += L"\\" + std::wstring(60, static_cast<wchar_t>(L'a' + level));
+    ASSERT_TRUE(kt::MakeFoldersW(deep));
+    const std::wstring path = deep + L"\\\u65E5\u672C\u03A9\U0001F600.txt";
+    ASSERT_GT(kt::ShownPath(path).size(), 400u);
+    ASSERT_TRUE(kt::WriteFileW(path, Bytes(3 * kBlockSize, 'o')));
+    WipePasses = 1;
+    SecureDelete(path, 0, 3 * kBlockSize, &RecordProgress);
+    EXPECT_FALSE(kt::ExistsW(path));
+    EXPECT_EQ(kt::ListTreeW(deep), std::vector<std::wstring>{});
+    ASSERT_EQ(g_progress.percents, (std::vector<int>{33, 66, 100}));
+    EXPECT_TRUE(g_progress.recordClean);
+    for (const std::string& reported : g_progress.paths) {
+        EXPECT_EQ(reported.size(), kMaxPathLength);
+        EXPECT_EQ(reported, kt::Narrow(kt::ShownPath(path)).substr(0, kMaxPathLength));
+    }
 }
 
 TEST_F(OverwriteEngine, SecureOverwriteCoversTheRegionFromThePosition) {

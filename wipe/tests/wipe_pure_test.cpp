@@ -14,42 +14,42 @@
 namespace kestrune::wipe {
 namespace {
 
-TEST(ObscuredName, EveryByteOfTheNameButDots) {
+TEST(ObscuredName, EveryUnitOfTheNameButDots) {
     struct Case {
-        const char* path;
-        char letter;
-        const char* expected;
+        const wchar_t* path;
+        wchar_t letter;
+        const wchar_t* expected;
     };
     const Case cases[] = {
-        {"C:\\x\\report.doc", 'A', "C:\\x\\AAAAAA.AAA"},
-        {"C:\\x\\report.doc", 'Z', "C:\\x\\ZZZZZZ.ZZZ"},
-        {"C:\\x.y\\noext", 'B', "C:\\x.y\\BBBBB"},          // dots of the folder part stay as they are
-        {"C:\\x\\.hidden.tar.gz", 'Q', "C:\\x\\.QQQQQQ.QQQ.QQ"},
-        {"C:\\x\\name.", 'C', "C:\\x\\CCCC."},
-        {"C:\\x\\100%.%s", 'D', "C:\\x\\DDDD.DD"},
-        {"C:\\x\\\xE4\xF6\x81\x40.txt", 'E', "C:\\x\\EEEE.EEE"},  // byte by byte, whatever the code page
-        {"Z:/tmp/a.b", 'F', "Z:/tmp/F.F"},                  // a slash separates as well
-        {"C:a.b", 'G', "C:G.G"},                            // drive-relative: the name after the colon
-        {"plain", 'H', "HHHHH"},
-        {"C:\\x\\", 'I', "C:\\x\\"},                        // no name part: nothing changes
+        {L"C:\\x\\report.doc", L'A', L"C:\\x\\AAAAAA.AAA"},
+        {L"C:\\x\\report.doc", L'Z', L"C:\\x\\ZZZZZZ.ZZZ"},
+        {L"C:\\x.y\\noext", L'B', L"C:\\x.y\\BBBBB"},          // dots of the folder part stay as they are
+        {L"C:\\x\\.hidden.tar.gz", L'Q', L"C:\\x\\.QQQQQQ.QQQ.QQ"},
+        {L"C:\\x\\name.", L'C', L"C:\\x\\CCCC."},
+        {L"C:\\x\\100%.%s", L'D', L"C:\\x\\DDDD.DD"},
+        {L"C:\\x\\\u65E5\u672C\u8A9E.txt", L'E', L"C:\\x\\EEE.EEE"},  // any script
+        {L"C:\\x\\\u03A9mega.doc", L'E', L"C:\\x\\EEEEE.EEE"},
+        // A surrogate pair is two units where wide text is UTF-16 (Windows).
+        {L"C:\\x\\\U0001F600.png", L'E', sizeof(wchar_t) == 2 ? L"C:\\x\\EE.EEE" : L"C:\\x\\E.EEE"},
+        {L"\\\\?\\C:\\\u65E5\\a.b", L'F', L"\\\\?\\C:\\\u65E5\\F.F"},     // the folder part keeps its name
+        {L"Z:/tmp/a.b", L'F', L"Z:/tmp/F.F"},                  // a slash separates as well
+        {L"C:a.b", L'G', L"C:G.G"},                            // drive-relative: the name after the colon
+        {L"plain", L'H', L"HHHHH"},
+        {L"C:\\x\\", L'I', L"C:\\x\\"},                        // no name part: nothing changes
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::string path = c.path;
-        std::vector<char> working(path.size() + 1, '#');
-        ObscuredName(path, c.letter, working.data());
-        EXPECT_EQ(std::string(working.data()), c.expected);
-        EXPECT_EQ(working.back(), '\0');
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(ObscuredName(c.path, c.letter), c.expected);
     }
 }
 
 TEST(NamePartStart, AfterTheLastSeparator) {
-    EXPECT_EQ(NamePartStart("C:\\a\\b.txt"), 5u);
-    EXPECT_EQ(NamePartStart("C:\\a/b\\c"), 7u);
-    EXPECT_EQ(NamePartStart("\\\\server\\share\\f"), 15u);
-    EXPECT_EQ(NamePartStart("C:f"), 2u);
-    EXPECT_EQ(NamePartStart("f"), 0u);
-    EXPECT_EQ(NamePartStart(""), 0u);
+    EXPECT_EQ(NamePartStart(L"C:\\a\\b.txt"), 5u);
+    EXPECT_EQ(NamePartStart(L"C:\\a/b\\c"), 7u);
+    EXPECT_EQ(NamePartStart(L"\\\\server\\share\\f"), 15u);
+    EXPECT_EQ(NamePartStart(L"C:f"), 2u);
+    EXPECT_EQ(NamePartStart(L"f"), 0u);
+    EXPECT_EQ(NamePartStart(L""), 0u);
 }
 
 // The percentages a file reports, from its size, as the engine's loop makes
@@ -96,116 +96,65 @@ TEST(ProgressPercent, ByFileSize) {
     }
 }
 
-TEST(PathSpec, FormOfThePath) {
+TEST(WipePathForm, FormOfThePath) {
     struct Case {
-        const char* pathText;
+        const wchar_t* pathText;
         PathForm form;
     };
     const Case cases[] = {
-        {"C:\\f\\name.ext", PathForm::kPath},
-        {"C:\\f\\sub", PathForm::kPath},
-        {"C:\\f\\file?.txt", PathForm::kPath},  // only "*" makes a pattern
-        {"C:\\f\\*.*", PathForm::kAllFiles},
-        {"C:\\f\\*", PathForm::kAllFiles},
-        {"C:\\f\\*.tmp", PathForm::kSomeFiles},
-        {"C:\\f\\a*", PathForm::kSomeFiles},
-        {"C:\\f\\*.*.*", PathForm::kSomeFiles},
-        {"*.tmp", PathForm::kBarePattern},
-        {"*", PathForm::kBarePattern},
-        {"Z:/f/*.tmp", PathForm::kSomeFiles},
-        {"C:*.tmp", PathForm::kSomeFiles},  // the current folder of drive C
+        {L"C:\\f\\name.ext", PathForm::kPath},
+        {L"C:\\f\\sub", PathForm::kPath},
+        {L"C:\\f\\file?.txt", PathForm::kPath},  // only "*" makes a pattern
+        {L"C:\\f\\*.*", PathForm::kAllFiles},
+        {L"C:\\f\\*", PathForm::kAllFiles},
+        {L"C:\\f\\*.tmp", PathForm::kSomeFiles},
+        {L"C:\\f\\a*", PathForm::kSomeFiles},
+        {L"C:\\f\\*.*.*", PathForm::kSomeFiles},
+        {L"*.tmp", PathForm::kBarePattern},
+        {L"*", PathForm::kBarePattern},
+        {L"Z:/f/*.tmp", PathForm::kSomeFiles},
+        {L"C:*.tmp", PathForm::kSomeFiles},  // the current folder of drive C
+        {L"C:\\\u65E5\u672C\\*.*", PathForm::kAllFiles},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pathText);
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.pathText)));
         EXPECT_EQ(ClassifyPath(c.pathText), c.form);
     }
 }
 
-TEST(PathSpec, TextsOfTheFirstLevel) {
+TEST(WipePathForm, WhatTheFirstLevelLists) {
     struct Case {
-        const char* pathText;
-        const char* folderListing;
-        const char* fileListing;
-        const char* pattern;
+        const wchar_t* pathText;
+        const wchar_t* folderText;  // "" is the current folder
+        const wchar_t* filePattern;
+        const wchar_t* folderPattern;
+        const wchar_t* walkPattern;
         bool removeFolders;
-        const char* firstFolderListing;
     };
     const Case cases[] = {
-        {"C:\\f\\name.ext", "C:\\f\\name.ext", "C:\\f\\name.ext", "*.*", true, "C:\\f\\name.ext"},
-        {"C:\\f\\sub", "C:\\f\\sub", "C:\\f\\sub", "*.*", true, "C:\\f\\sub"},
-        {"C:\\f\\*.*", "C:\\f\\*.*", "C:\\f\\*.*", "*.*", true, "C:\\f\\*.*"},
-        {"C:\\f\\*", "C:\\f\\*.*", "C:\\f\\*", "*", true, "C:\\f\\*.*"},
-        {"C:\\f\\*.tmp", "C:\\f\\*.*", "C:\\f\\*.tmp", "*.tmp", false, "C:\\f\\*.*"},
-        {"*.tmp", "*.tmp", "*.tmp", "*.tmp", false, "*.*"},
-        {"100%\\*%s.tmp", "100%\\*.*", "100%\\*%s.tmp", "*%s.tmp", false, "100%\\*.*"},
-        {"Z:/f/*.tmp", "Z:/f/*.*", "Z:/f/*.tmp", "*.tmp", false, "Z:/f/*.*"},
-        {"C:*.tmp", "C:*.*", "C:*.tmp", "*.tmp", false, "C:*.*"},
+        {L"C:\\f\\name.ext", L"C:\\f", L"name.ext", L"name.ext", L"*.*", true},
+        {L"C:\\f\\sub", L"C:\\f", L"sub", L"sub", L"*.*", true},
+        {L"C:\\f\\*.*", L"C:\\f", L"*.*", L"*.*", L"*.*", true},
+        {L"C:\\f\\*", L"C:\\f", L"*", L"*.*", L"*", true},
+        {L"C:\\f\\*.tmp", L"C:\\f", L"*.tmp", L"*.*", L"*.tmp", false},
+        {L"*.tmp", L"", L"*.tmp", L"*.*", L"*.tmp", false},
+        {L"name.ext", L"", L"name.ext", L"name.ext", L"*.*", true},
+        {L"100%\\*%s.tmp", L"100%", L"*%s.tmp", L"*.*", L"*%s.tmp", false},
+        {L"Z:/f/*.tmp", L"Z:/f", L"*.tmp", L"*.*", L"*.tmp", false},
+        {L"C:*.tmp", L"C:", L"*.tmp", L"*.*", L"*.tmp", false},
+        {L"C:\\*.*", L"C:\\", L"*.*", L"*.*", L"*.*", true},        // a root keeps its backslash
+        {L"C:\\f\\", L"C:\\f", L"", L"", L"*.*", true},          // listed as written: it lists nothing
+        {L"\\\\srv\\share\\*.*", L"\\\\srv\\share", L"*.*", L"*.*", L"*.*", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pathText);
-        WalkTexts texts;
-        char pattern[kPathBufferSize];
-        std::memset(pattern, '#', sizeof pattern);
-        bool removeFolders = !c.removeFolders;
-        ASSERT_TRUE(TopLevelTexts(c.pathText, texts, pattern, removeFolders));
-        EXPECT_STREQ(texts.folderListing, c.folderListing);
-        EXPECT_STREQ(texts.fileListing, c.fileListing);
-        EXPECT_STREQ(pattern, c.pattern);
-        EXPECT_EQ(removeFolders, c.removeFolders);
-        EXPECT_EQ(FolderListingText(true, texts.folderListing), c.firstFolderListing);
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.pathText)));
+        const TopLevel top = TopLevelOf(c.pathText);
+        EXPECT_EQ(top.folderText, c.folderText);
+        EXPECT_EQ(top.filePattern, c.filePattern);
+        EXPECT_EQ(top.folderPattern, c.folderPattern);
+        EXPECT_EQ(top.walkPattern, c.walkPattern);
+        EXPECT_EQ(top.removeFolders, c.removeFolders);
     }
-}
-
-TEST(PathSpec, TextsBelowTheFirstLevel) {
-    WalkTexts texts;
-    ASSERT_TRUE(LowerLevelTexts("C:\\f\\sub", "*.tmp", texts));
-    EXPECT_STREQ(texts.folderListing, "C:\\f\\sub\\*.*");
-    EXPECT_STREQ(texts.fileListing, "C:\\f\\sub\\*.tmp");
-    // A bare pattern's subfolders are relative: so are their texts.
-    ASSERT_TRUE(LowerLevelTexts("sub", "*.tmp", texts));
-    EXPECT_STREQ(texts.folderListing, "sub\\*.*");
-    EXPECT_EQ(FolderListingText(false, "*.tmp"), "*.tmp");
-}
-
-TEST(PathSpec, EntryPathFromTheListing) {
-    struct Case {
-        const char* listing;
-        const char* name;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"C:\\f\\*.*", "a.txt", "C:\\f\\a.txt"},
-        {"C:\\f\\sub", "sub", "C:\\f\\sub"},
-        {"*.tmp", "x.tmp", "x.tmp"},
-        {"Z:/f/*.*", "a", "Z:/f/a"},
-        {"C:*.*", "a", "C:a"},
-        {"C:\\f\\*.*", "50%.txt", "C:\\f\\50%.txt"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.listing);
-        char full[kPathBufferSize];
-        ASSERT_TRUE(EntryPath(c.listing, c.name, full));
-        EXPECT_STREQ(full, c.expected);
-    }
-}
-
-TEST(PathSpec, TextsThatWouldNotFitAreRefusedUncut) {
-    const std::string folder = "C:\\" + std::string(251, 'f');  // 254 characters
-    WalkTexts texts;
-    char full[kPathBufferSize];
-    std::memset(full, '#', sizeof full);
-    EXPECT_TRUE(EntryPath(folder + "\\*.*", "abcd", full));  // 259
-    EXPECT_EQ(std::strlen(full), 259u);
-    EXPECT_FALSE(EntryPath(folder + "\\*.*", "abcde", full));
-    EXPECT_TRUE(LowerLevelTexts(folder, "*", texts));       // folder\*.* is 258
-    EXPECT_FALSE(LowerLevelTexts(folder, "*.tmp", texts));  // folder\*.tmp would be 260
-    EXPECT_FALSE(LowerLevelTexts(folder + "ff", "*", texts));
-    char pattern[kPathBufferSize];
-    bool removeFolders = false;
-    EXPECT_TRUE(TopLevelTexts(std::string(259, 'a'), texts, pattern, removeFolders));
-    EXPECT_FALSE(TopLevelTexts(std::string(260, 'a'), texts, pattern, removeFolders));
-    // folder\*x: the folder listing text grows by two to folder\*.*
-    EXPECT_FALSE(TopLevelTexts(std::string(256, 'a') + "\\*x", texts, pattern, removeFolders));
 }
 
 TEST(OptionCount, StoredTextsAsCounts) {

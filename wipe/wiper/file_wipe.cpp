@@ -4,103 +4,116 @@
 
 #include <vector>
 
-#include "frame/fixed_text.h"
-#include "frame/folder_entry.h"
-#include "frame/path_text.h"
-#include "frame/win_handle.h"
+#include "frame/file_actions.h"
+#include "frame/folder_walk.h"
+#include "frame/host_text.h"
+#include "frame/wide_path.h"
 #include "wipe/overwrite_engine.h"
 
 namespace kestrune::wiper {
 namespace {
 
-ProgressWriter* g_progress = nullptr;
+using frame::EntryKind;
+using frame::FolderEntry;
 
-// The engine reports after every block of a file.
+ProgressWriter* g_progress = nullptr;
+std::wstring g_current;  // the file the engine works on, for its reports
+
+// The engine reports after every block of a file; the wiper shows the
+// library's own path, not the host's cut copy of it.
 unsigned char KESTRUNE_CALL OnBlock(WipeProgress* record) {
-    if (g_progress != nullptr && record != nullptr) g_progress->Update(record->percent, record->path);
+    if (g_progress != nullptr && record != nullptr) g_progress->Update(record->percent, g_current);
     return 0;
 }
 
-bool IsRoot(const std::string& path) { return path.size() == 3 && path[1] == ':' && path[2] == '\\'; }
-
-bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-struct Entry {
-    std::string name;
-    DWORD attributes;
-    DWORD sizeHigh;
-    DWORD sizeLow;
-};
+std::string Quoted(const std::wstring& path) { return "\"" + MessagePath(path) + "\""; }
 
 // The folder's entries, read before anything in it is renamed or removed.
-std::vector<Entry> ListEntries(const std::string& folder) {
-    std::vector<Entry> entries;
-    WIN32_FIND_DATAA data;
-    UniqueFind search(::FindFirstFileA(JoinPath(folder, "*").c_str(), &data));
-    if (!search) return entries;
-    do {
-        if (IsDotEntry(data.cFileName)) continue;
-        entries.push_back({data.cFileName, data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow});
-    } while (::FindNextFileA(search.get(), &data));
-    return entries;
+// False when the folder could not be listed.
+bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>* entries) {
+    frame::FolderListing listing(folder);
+    if (!listing.ok()) return listing.error() == ERROR_FILE_NOT_FOUND;  // a root lists no dots
+    FolderEntry entry;
+    while (listing.Next(&entry)) entries->push_back(entry);
+    return true;
 }
 
 class FileWipe {
 public:
     explicit FileWipe(ProgressWriter& progress) : progress_(progress) {}
 
-    bool Path(const std::string& path) {
-        WIN32_FILE_ATTRIBUTE_DATA data;
-        if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
-            progress_.Error("cannot find \"" + path + "\"");
+    bool Path(const std::wstring& path) {
+        // The named path itself is listed like any entry below it, so that
+        // it is classified the one way every walk classifies.
+        std::wstring_view folder;
+        std::wstring_view name;
+        if (IsRootPath(path)) return Folder(path);
+        if (!SplitLastName(path, &folder, &name)) {
+            progress_.Error("cannot find " + Quoted(path));
             return false;
         }
-        const Entry entry{path, data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow};
-        return Wipe(path, entry);
+        frame::FolderListing listing{std::wstring(folder), name};
+        FolderEntry entry;
+        // A name with a wildcard lists what it matches, not itself.
+        if (name.find_first_of(L"*?") != std::wstring_view::npos || !listing.ok() || !listing.Next(&entry)) {
+            progress_.Error("cannot find " + Quoted(path));
+            return false;
+        }
+        return Wipe(listing.PathOf(entry), entry);
     }
 
 private:
-    bool Wipe(const std::string& path, const Entry& entry) {
-        if (!FitsPathBuffer(path.size())) {
-            progress_.Error("path too long, left in place: " + path.substr(0, 80) + "...");
-            return false;
+    bool Wipe(const std::wstring& path, const FolderEntry& entry) {
+        switch (entry.kind) {
+            case EntryKind::kLink:
+                // The link goes, its target is never touched.
+                if (frame::RemoveLink(path, entry.link)) return true;
+                progress_.Error("cannot remove the link " + Quoted(path));
+                return false;
+            case EntryKind::kFolder:
+                return Folder(path);
+            case EntryKind::kFile:
+                return File(path, entry);
         }
-        if (frame::IsLinkEntry(entry.attributes)) {
-            // The link goes, its target is never touched.
-            if (frame::RemoveLink(path.c_str())) return true;
-            progress_.Error("cannot remove the link \"" + path + "\"");
-            return false;
-        }
-        if (frame::IsFolderEntry(entry.attributes)) return Folder(path);
-        return File(path, entry);
+        return false;
     }
 
-    bool File(const std::string& path, const Entry& entry) {
-        wipe::SecureDelete(path.c_str(), entry.sizeHigh, entry.sizeLow, &OnBlock);
-        if (Exists(path)) {
-            progress_.Error("cannot wipe \"" + path + "\"");
+    bool File(const std::wstring& path, const FolderEntry& entry) {
+        g_current = path;
+        wipe::SecureDeleteEntry(path, entry, &OnBlock);
+        if (frame::PathExists(path)) {
+            progress_.Error("cannot wipe " + Quoted(path));
             return false;
         }
         progress_.Update(100, path);
         return true;
     }
 
-    bool Folder(const std::string& folder) {
+    bool Folder(const std::wstring& folder) {
+        std::vector<FolderEntry> entries;
+        if (!ListEntries(folder, &entries)) {
+            progress_.Error("cannot list the folder " + Quoted(folder));
+            return false;
+        }
         bool ok = true;
-        const std::vector<Entry> entries = ListEntries(folder);
         // Files before the folders below them, as the library's own walk does.
         for (const bool folders : {false, true}) {
-            for (const Entry& entry : entries) {
-                const bool isFolder = frame::IsFolderEntry(entry.attributes) && !frame::IsLinkEntry(entry.attributes);
-                if (isFolder != folders) continue;
-                ok = Wipe(JoinPath(folder, entry.name), entry) && ok;
+            for (const FolderEntry& entry : entries) {
+                if ((entry.kind == EntryKind::kFolder) != folders) continue;
+                ok = Wipe(JoinName(folder, entry.name), entry) && ok;
             }
         }
-        ::SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (::RemoveDirectoryA(folder.c_str()) || !Exists(folder)) return ok;
-        // A drive root cannot go; it is done once it is empty.
-        if (ok && IsRoot(folder) && ListEntries(folder).empty()) return true;
-        progress_.Error("cannot remove the folder \"" + folder + "\"");
+        // A name that no Windows name can be (a Linux name holding "\") was
+        // never listed: it keeps the folder, which then is not gone.
+        if (IsRootPath(folder)) {
+            // A drive root cannot go; it is done once it is empty.
+            std::vector<FolderEntry> left;
+            if (ok && ListEntries(folder, &left) && left.empty()) return true;
+        } else {
+            ::SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (frame::RemoveFolderAt(folder) || !frame::PathExists(folder)) return ok;
+        }
+        progress_.Error("cannot remove the folder " + Quoted(folder));
         return false;
     }
 
@@ -109,14 +122,15 @@ private:
 
 }  // namespace
 
-bool WipeFilesAt(const std::string& path, unsigned rounds, ProgressWriter& progress) {
+bool WipeFilesAt(const std::wstring& path, unsigned rounds, ProgressWriter& progress) {
     wipe::WipePasses = rounds;
     wipe::WipeCancelled = 0;
     g_progress = &progress;
-    std::string target = path;
     // "C:\x\" names the folder C:\x; a root keeps its backslash.
-    while (target.size() > 3 && (target.back() == '\\' || target.back() == '/')) target.pop_back();
-    const bool ok = FileWipe(progress).Path(target);
+    const std::wstring full = frame::FullPathOf(path);
+    const std::wstring target(WithoutTrailingSeparators(full));
+    const bool ok = !target.empty() && FileWipe(progress).Path(target);
+    if (target.empty()) progress.Error("cannot find \"" + frame::Utf8Of(path) + "\"");
     g_progress = nullptr;
     if (ok) progress.Final(100, target);
     return ok;

@@ -10,6 +10,6 @@ namespace kestrune::wiper {
 
 // True when everything the path named is gone. Links met are removed as
 // links, never followed.
-bool WipeFilesAt(const std::string& path, unsigned rounds, ProgressWriter& progress);
+bool WipeFilesAt(const std::wstring& path, unsigned rounds, ProgressWriter& progress);
 
 }  // namespace kestrune::wiper

@@ -6,15 +6,17 @@
 #include <memory>
 #include <vector>
 
-#include "frame/fixed_text.h"
-#include "frame/path_text.h"
+#include "frame/file_actions.h"
+#include "frame/folder_walk.h"
+#include "frame/host_text.h"
+#include "frame/wide_path.h"
 #include "frame/win_handle.h"
 #include "wipe/overwrite_engine.h"
 
 namespace kestrune::wiper {
 namespace {
 
-constexpr char kWorkFolderPrefix[] = "~kestrune-free-space.";
+constexpr wchar_t kWorkFolderPrefix[] = L"~kestrune-free-space.";
 // Below the 4 GiB file limit of FAT32.
 constexpr std::uint64_t kFillFileLimit = std::uint64_t{1} << 30;
 // Regions written with every round at once; near the end of the free space
@@ -40,21 +42,21 @@ std::string ErrorText(const char* what, DWORD error) { return std::string(what) 
 // from the lowest up, so the files go first and the empty folder after them.
 class SelfRemovingFolder {
 public:
-    bool Create(const std::string& path) {
+    bool Create(const std::wstring& path) {
         path_ = path;
-        if (!::CreateDirectoryA(path.c_str(), nullptr)) return false;
-        UniqueFile handle(::CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+        if (!::CreateDirectoryW(path.c_str(), nullptr)) return false;
+        UniqueFile handle(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         if (!handle) {
-            ::RemoveDirectoryA(path.c_str());
+            ::RemoveDirectoryW(path.c_str());
             return false;
         }
         handles_.push_back(std::move(handle));
         return true;
     }
 
-    const std::string& path() const { return path_; }
+    const std::wstring& path() const { return path_; }
 
     HANDLE Highest() const {
         HANDLE highest = nullptr;
@@ -82,24 +84,27 @@ public:
     // by name.
     bool Close() {
         handles_.clear();
-        if (path_.empty() || ::GetFileAttributesA(path_.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
-        return ::RemoveDirectoryA(path_.c_str()) != 0;
+        if (path_.empty() || !frame::PathExists(path_)) return true;
+        return frame::RemoveFolderAt(path_);
     }
 
 private:
-    std::string path_;
+    std::wstring path_;
     std::vector<UniqueFile> handles_;
 };
 
 class FreeSpaceWipe {
 public:
-    FreeSpaceWipe(ProgressWriter& progress, std::string root) : progress_(progress), root_(std::move(root)) {}
+    FreeSpaceWipe(ProgressWriter& progress, std::wstring root) : progress_(progress), root_(std::move(root)) {}
 
     bool Run() {
         ULARGE_INTEGER callerFree{};
         ULARGE_INTEGER total{};
         ULARGE_INTEGER totalFree{};
-        if (!::GetDiskFreeSpaceExA(root_.c_str(), &callerFree, &total, &totalFree)) {
+        // The root or folder with its backslash, as the platform asks.
+        const std::wstring folder = JoinName(root_, L"");
+        if (!::GetDiskFreeSpaceExW(DisplayPath(folder).c_str(), &callerFree, &total, &totalFree) &&
+            !::GetDiskFreeSpaceExW(folder.c_str(), &callerFree, &total, &totalFree)) {
             progress_.Error(ErrorText("cannot read the free space", ::GetLastError()));
             return false;
         }
@@ -107,11 +112,7 @@ public:
         RemoveLeftOverFolders();
         progress_.Update(0, root_);
 
-        const std::string work = JoinPath(root_, kWorkFolderPrefix + std::to_string(::GetCurrentProcessId()));
-        if (!FitsPathBuffer(work.size() + sizeof "\\e9999\\" + kEntryNameLength)) {
-            progress_.Error("the path is too long for the wiper's folder");
-            return false;
-        }
+        const std::wstring work = JoinName(root_, kWorkFolderPrefix + std::to_wstring(::GetCurrentProcessId()));
         if (!top_.Create(work)) {
             const DWORD error = ::GetLastError();
             if (!IsDiskFull(error)) {
@@ -142,8 +143,8 @@ private:
 
     bool Fill() {
         for (int index = 0;; ++index) {
-            const std::string name = JoinPath(top_.path(), "fill" + std::to_string(index) + ".bin");
-            UniqueFile file(::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            const std::wstring name = JoinName(top_.path(), L"fill" + std::to_wstring(index) + L".bin");
+            UniqueFile file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_WRITE_THROUGH, nullptr));
             if (!file) {
                 const DWORD error = ::GetLastError();
@@ -199,14 +200,14 @@ private:
         for (int made = 0; made < kEntryFileLimit; ++made) {
             if (inFolder == kEntriesPerFolder) {
                 auto next = std::make_unique<SelfRemovingFolder>();
-                const std::string path = JoinPath(top_.path(), "e" + std::to_string(subfolders_.size()));
+                const std::wstring path = JoinName(top_.path(), L"e" + std::to_wstring(subfolders_.size()));
                 if (!next->Create(path)) return;  // no room for another folder
                 top_.KeepAbove(next->Highest());
                 folder = next.get();
                 subfolders_.push_back(std::move(next));
                 inFolder = 0;
             }
-            UniqueFile file(::CreateFileA(EntryName(folder->path(), made).c_str(), GENERIC_WRITE, 0, nullptr,
+            UniqueFile file(::CreateFileW(EntryName(folder->path(), made).c_str(), GENERIC_WRITE, 0, nullptr,
                                           CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
             if (!file) return;  // no free entry left
             DWORD written = 0;
@@ -219,10 +220,10 @@ private:
     }
 
     // Long names, so that each entry covers as much of an old one as it can.
-    static std::string EntryName(const std::string& folder, int index) {
-        std::string name = std::to_string(index);
-        name.append(kEntryNameLength - name.size(), 'Z');
-        return JoinPath(folder, name);
+    static std::wstring EntryName(const std::wstring& folder, int index) {
+        std::wstring name = std::to_wstring(index);
+        name.append(kEntryNameLength - name.size(), L'Z');
+        return JoinName(folder, name);
     }
 
     void Report() {
@@ -238,26 +239,22 @@ private:
         for (auto& folder : subfolders_) ok = folder->Close() && ok;
         subfolders_.clear();
         ok = top_.Close() && ok;
-        if (!ok) progress_.Error("cannot remove the wiper's folder \"" + top_.path() + "\"");
+        if (!ok) progress_.Error("cannot remove the wiper's folder \"" + MessagePath(top_.path()) + "\"");
         return ok;
     }
 
     // An empty folder of an earlier run that could not remove itself.
     void RemoveLeftOverFolders() {
-        WIN32_FIND_DATAA entry;
-        UniqueFind search(::FindFirstFileA(JoinPath(root_, std::string(kWorkFolderPrefix) + "*").c_str(), &entry));
-        if (!search) return;
-        do {
-            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-                (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-                continue;
-            }
-            ::RemoveDirectoryA(JoinPath(root_, entry.cFileName).c_str());  // only an empty one goes
-        } while (::FindNextFileA(search.get(), &entry));
+        frame::FolderListing listing(root_, std::wstring(kWorkFolderPrefix) + L"*");
+        frame::FolderEntry entry;
+        while (listing.Next(&entry)) {
+            if (entry.kind != frame::EntryKind::kFolder) continue;
+            (void)frame::RemoveFolderAt(listing.PathOf(entry));  // only an empty one goes
+        }
     }
 
     ProgressWriter& progress_;
-    const std::string root_;
+    const std::wstring root_;
     std::uint64_t estimate_ = 0;
     std::uint64_t filled_ = 0;
     std::size_t region_ = 0;
@@ -267,21 +264,20 @@ private:
     std::vector<UniqueFile> entries_;
 };
 
-// "D:" and "D:\" name the root of drive D; a folder keeps no trailing
-// backslash.
-std::string FolderOfTarget(std::string path) {
-    if (path.size() == 2 && path[1] == ':') return path + "\\";
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-    return path;
+// "D:" names the root of drive D (not its current folder); a folder keeps
+// no trailing backslash, a root its own.
+std::wstring FolderOfTarget(const std::wstring& path) {
+    if (path.size() == 2 && path[1] == L':') return frame::FullPathOf(path + L"\\");
+    return std::wstring(WithoutTrailingSeparators(frame::FullPathOf(path)));
 }
 
 }  // namespace
 
-bool WipeFreeSpaceAt(const std::string& path, unsigned rounds, ProgressWriter& progress) {
-    const std::string root = FolderOfTarget(path);
-    const DWORD attributes = ::GetFileAttributesA(root.c_str());
+bool WipeFreeSpaceAt(const std::wstring& path, unsigned rounds, ProgressWriter& progress) {
+    const std::wstring root = FolderOfTarget(path);
+    const DWORD attributes = root.empty() ? INVALID_FILE_ATTRIBUTES : frame::PathAttributes(root);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        progress.Error("not a drive or folder: \"" + path + "\"");
+        progress.Error("not a drive or folder: \"" + frame::Utf8Of(path) + "\"");
         return false;
     }
     wipe::WipePasses = rounds;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "frame/host_text.h"
 #include "wipe/wiper/file_wipe.h"
 #include "wipe/wiper/free_space_wipe.h"
 #include "wipe/wiper/progress_writer.h"
@@ -20,10 +21,11 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArguments = 2;
 
-std::string ProgramPath() {
-    char path[MAX_PATH] = {};
-    const DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
-    return std::string(path, n < sizeof path ? n : 0);
+std::wstring ProgramPath() {
+    std::wstring path(32768, L'\0');
+    const DWORD n = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    path.resize(n < path.size() ? n : 0);
+    return path;
 }
 
 }  // namespace
@@ -32,7 +34,10 @@ int main() {
     kestrune::wiper::ProgressWriter out;
     // The whole line as given: the driver does not quote the program's own
     // path, and "C:\" at the end of a quoted argument is a root, not an escape.
-    const WiperArguments arguments = kestrune::wipe::ParseWiperArguments(::GetCommandLineA(), ProgramPath());
+    // Read in wide form and parsed as UTF-8, which keeps every character.
+    using kestrune::frame::Utf8Of;
+    const WiperArguments arguments =
+        kestrune::wipe::ParseWiperArguments(Utf8Of(::GetCommandLineW()), Utf8Of(ProgramPath()));
     if (arguments.outcome == WiperArguments::Outcome::kUsage) {
         out.Line(kestrune::wipe::WiperUsage());
         return kExitDone;
@@ -49,8 +54,9 @@ int main() {
         out.Line(std::string(files ? "Wiping files" : "Wiping free space") + ": " + std::to_string(arguments.rounds) +
                  (arguments.rounds == 1 ? " round" : " rounds") + " of zeros, ones and random data");
     }
-    const bool ok = files ? kestrune::wiper::WipeFilesAt(arguments.path, arguments.rounds, out)
-                          : kestrune::wiper::WipeFreeSpaceAt(arguments.path, arguments.rounds, out);
+    const std::wstring path = kestrune::frame::WideFromUtf8(arguments.path);
+    const bool ok = files ? kestrune::wiper::WipeFilesAt(path, arguments.rounds, out)
+                          : kestrune::wiper::WipeFreeSpaceAt(path, arguments.rounds, out);
     if (!arguments.quiet || !ok) out.Line(ok ? "Done." : "The wipe did not finish.");
     return ok ? kExitDone : kExitFailed;
 }

@@ -1,0 +1,64 @@
+// What the walks do to what they find, on the exact wide path of an entry
+// (extended-length form). A link is only ever removed as itself: its target
+// is never emptied, overwritten or changed.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "frame/folder_walk.h"
+
+namespace kestrune::frame {
+
+// The full path of a host's path text in extended-length form: relative to
+// the current folder, with "..", "." and "/" resolved as the platform
+// resolves them. A text already in extended form is kept as it is. Empty
+// when no full path can be formed.
+std::wstring FullPathOf(std::wstring_view path);
+
+// The long-name form of an existing path (short 8.3 names expanded), or the
+// path itself when the platform cannot give one.
+std::wstring LongPathOf(const std::wstring& path);
+
+// GetFileAttributes of the path, INVALID_FILE_ATTRIBUTES when it is absent.
+DWORD PathAttributes(const std::wstring& path) noexcept;
+bool PathExists(const std::wstring& path) noexcept;
+
+// Attributes set to normal (read-only, hidden and system cleared). Only for
+// files and folders that are no links.
+bool ClearAttributes(const std::wstring& path) noexcept;
+bool SetAttributes(const std::wstring& path, DWORD attributes) noexcept;
+
+bool DeleteFileAt(const std::wstring& path) noexcept;
+bool RemoveFolderAt(const std::wstring& path) noexcept;
+
+// Removes a marked link itself, never its target; its attributes are
+// changed through a handle on the link, never by name (that would change
+// the target's). A hidden link (one the platform shows as a plain file) is
+// reachable only through its target and stays. True when it is gone.
+bool RemoveLink(const std::wstring& path, LinkForm form) noexcept;
+
+enum class TreeRemoval {
+    kEverything,         // files (attributes cleared), links as links, then folders
+    kEmptyFoldersOnly,   // only a tree that holds nothing but empty folders
+};
+
+// The library's own removal of a folder with what is in it, which takes the
+// place of the shell's delete: every level is listed in wide form, nothing
+// is followed through a link, and a tree that holds anything the removal
+// may not take (or cannot list) stays. True when the folder is gone.
+bool RemoveTree(const std::wstring& folder, TreeRemoval removal) noexcept;
+
+// True when both paths name one existing folder: the same volume and file
+// identity, whatever the spelling (short names, "..", case, trailing dots,
+// links on the way). Where an identity cannot be read, the long full paths
+// are compared.
+bool IsSameFolder(const std::wstring& a, const std::wstring& b);
+
+// True when the path is the root of a drive, a share or a volume, as the
+// platform resolves it (a mount point of a volume counts too).
+bool IsVolumeRoot(const std::wstring& path);
+
+}  // namespace kestrune::frame

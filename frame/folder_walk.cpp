@@ -1,0 +1,161 @@
+#include "frame/folder_walk.h"
+
+#include <vector>
+
+#include "frame/wide_path.h"
+
+namespace kestrune::frame {
+namespace {
+
+// A symbolic link of the subsystem for Linux; the platform headers of the
+// build may not name it.
+constexpr DWORD kLinuxSymlinkTag = 0xA000001D;
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// The final path of a listed file against the path it was listed under.
+// Wine gives a name's trailing dots and blanks no place in a final path
+// ("name." comes back as "name"), Windows keeps them: both sides lose them.
+bool IsOwnFinalPath(std::wstring finalPath, std::wstring listedPath) {
+    const auto trim = [](std::wstring& path) {
+        while (!path.empty() && (path.back() == L'.' || path.back() == L' ')) path.pop_back();
+    };
+    trim(finalPath);
+    trim(listedPath);
+    return SameText(finalPath, listedPath);
+}
+
+std::wstring FinalPathOfHandle(HANDLE handle) {
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (int tries = 0; tries < 3; ++tries) {
+        const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return std::wstring();
+        if (length < buffer.size()) return std::wstring(buffer.data(), length);
+        buffer.resize(static_cast<std::size_t>(length) + 1);
+    }
+    return std::wstring();
+}
+
+UniqueFind StartListing(const std::wstring& text, WIN32_FIND_DATAW* data) {
+    UniqueFind search(::FindFirstFileExW(text.c_str(), FindExInfoBasic, data, FindExSearchNameMatch, nullptr,
+                                         FIND_FIRST_EX_LARGE_FETCH));
+    if (!search && ::GetLastError() == ERROR_INVALID_PARAMETER) {
+        // A system without the basic level or the large fetch.
+        search.reset(::FindFirstFileExW(text.c_str(), FindExInfoStandard, data, FindExSearchNameMatch, nullptr, 0));
+    }
+    return search;
+}
+
+}  // namespace
+
+EntryKind KindOfListedEntry(DWORD attributes, DWORD reparseTag) noexcept {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::kLink;
+        switch (reparseTag) {
+            case 0:
+            case IO_REPARSE_TAG_SYMLINK:
+            case IO_REPARSE_TAG_MOUNT_POINT:
+            case kLinuxSymlinkTag:
+                return EntryKind::kLink;
+            default:
+                return EntryKind::kFile;
+        }
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+std::wstring FinalPathOf(const std::wstring& path, bool folder) {
+    // Attribute access only: it conflicts with no other opener's sharing.
+    UniqueFile handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                    folder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle) return std::wstring();
+    return FinalPathOfHandle(handle.get());
+}
+
+LinkForm LinkFormOf(const std::wstring& path, DWORD attributes, const std::wstring* folderFinal) {
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LinkForm::kNone;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // The tag decides; without a listing, it is read from the name.
+        WIN32_FIND_DATAW data;
+        UniqueFind search(::FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+        const DWORD tag = search ? data.dwReserved0 : 0;
+        return KindOfListedEntry(attributes, tag) == EntryKind::kLink ? LinkForm::kMarked : LinkForm::kNone;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return LinkForm::kNone;
+
+    std::wstring_view folder;
+    std::wstring_view name;
+    if (!SplitLastName(path, &folder, &name)) return LinkForm::kNone;
+    const std::wstring ownFolderFinal = folderFinal != nullptr ? std::wstring() : FinalPathOf(std::wstring(folder), true);
+    const std::wstring& folderPath = folderFinal != nullptr ? *folderFinal : ownFolderFinal;
+    const std::wstring fileFinal = FinalPathOf(path, false);
+    // Not known otherwise: a plain file.
+    if (folderPath.empty() || fileFinal.empty()) return LinkForm::kNone;
+    return IsOwnFinalPath(fileFinal, JoinName(folderPath, name)) ? LinkForm::kNone : LinkForm::kHidden;
+}
+
+FolderListing::FolderListing(std::wstring folder, std::wstring_view pattern)
+    : folder_(std::move(folder)), text_(JoinName(folder_, pattern)) {
+    ::SetLastError(ERROR_SUCCESS);
+    search_ = StartListing(text_, &data_);
+    if (search_) {
+        pending_ = true;
+    } else {
+        error_ = ::GetLastError();
+        // A failed start that gave no reason is still a failure.
+        if (error_ == ERROR_SUCCESS) error_ = ERROR_FILE_NOT_FOUND;
+    }
+}
+
+std::wstring FolderListing::JoinedPath(std::wstring_view name) const { return JoinName(folder_, name); }
+
+bool FolderListing::TakeCurrent(FolderEntry* entry) {
+    const std::wstring_view name(data_.cFileName);
+    if (!IsPlainEntryName(name)) return false;
+    entry->name.assign(name.data(), name.size());
+    entry->attributes = data_.dwFileAttributes;
+    entry->reparseTag = (data_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? data_.dwReserved0 : 0;
+    entry->size = (std::uint64_t{data_.nFileSizeHigh} << 32) | data_.nFileSizeLow;
+    entry->lastWrite = data_.ftLastWriteTime;
+    Classify(entry);
+    return true;
+}
+
+bool FolderListing::Next(FolderEntry* entry) {
+    if (!search_) return false;
+    for (;;) {
+        if (pending_) {
+            pending_ = false;
+        } else if (!::FindNextFileW(search_.get(), &data_)) {
+            search_.reset();
+            return false;
+        }
+        if (TakeCurrent(entry)) return true;
+    }
+}
+
+void FolderListing::Classify(FolderEntry* entry) {
+    entry->kind = KindOfListedEntry(entry->attributes, entry->reparseTag);
+    entry->link = entry->kind == EntryKind::kLink ? LinkForm::kMarked : LinkForm::kNone;
+    if (entry->kind != EntryKind::kFile || (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return;
+    // A link that the platform lists as a plain file (Wine: a Linux file
+    // symlink) opens its target, which lives under another name than the
+    // one this folder lists.
+    if (!folderFinalKnown_) {
+        folderFinalKnown_ = true;
+        folderFinal_ = FinalPathOf(folder_, true);
+    }
+    if (folderFinal_.empty()) return;
+    const std::wstring fileFinal = FinalPathOf(PathOf(*entry), false);
+    if (fileFinal.empty() || IsOwnFinalPath(fileFinal, JoinName(folderFinal_, entry->name))) return;
+    entry->kind = EntryKind::kLink;
+    entry->link = LinkForm::kHidden;
+}
+
+}  // namespace kestrune::frame

@@ -1,0 +1,29 @@
+// The folders the library finds through the system: the user's special
+// folders, the temporary, Windows, system and current folders, and the
+// environment. Every answer is wide; a folder is never created by asking
+// for it. Subsystems ask here, never the platform themselves.
+#pragma once
+
+#include <string>
+
+namespace kestrune::frame {
+
+// The special folder (a CSIDL) as the shell gives it, without a trailing
+// backslash; false when the shell cannot give it.
+bool SpecialFolder(int csidl, std::wstring* folder);
+
+// The environment variable's text; "" when it is unset or empty.
+std::wstring EnvironmentText(const wchar_t* name);
+
+// The system's temporary path (it ends in a backslash), or "".
+std::wstring SystemTempPath();
+
+// The Windows folder and the system folder ("C:\windows\system32" for this
+// 32-bit library, also on 64-bit Windows), or "".
+std::wstring WindowsFolder();
+std::wstring SystemFolder();
+
+// The current folder, or "".
+std::wstring CurrentFolder();
+
+}  // namespace kestrune::frame

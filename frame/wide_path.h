@@ -1,0 +1,64 @@
+// Pure forms of the library's paths. Inside the library every path on the
+// disk is a full wide path in extended-length form ("\\?\C:\...",
+// "\\?\UNC\server\share\..."): no depth is bounded by 259 characters and the
+// platform changes no name (trailing dots, device names). A name read from a
+// listing is only ever joined to its folder, never parsed as a path.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kestrune {
+
+inline constexpr std::wstring_view kExtendedPrefix = L"\\\\?\\";
+inline constexpr std::wstring_view kExtendedUncPrefix = L"\\\\?\\UNC\\";
+
+// The extended-length form of a full path as the platform's full-path
+// function gives it: "C:\x" -> "\\?\C:\x", "\\server\share\x" ->
+// "\\?\UNC\server\share\x". A path already in that form, or another device
+// path ("\\.\..."), stays as it is. Empty for a text that is no full path.
+std::wstring ExtendedPath(std::wstring_view fullPath);
+
+// What a user reads: the extended prefix taken off again ("\\?\C:\x" ->
+// "C:\x", "\\?\UNC\server\x" -> "\\server\x").
+std::wstring DisplayPath(std::wstring_view path);
+
+// folder + one backslash + name; a folder that already ends in a backslash
+// (a root) gets none.
+std::wstring JoinName(std::wstring_view folder, std::wstring_view name);
+
+// True when a name that a listing gave names one entry of its folder: not
+// empty, not "." or "..", and without a character that no Windows name can
+// hold (separators, the stream colon, wildcards, control characters). Wine
+// lists Linux names as they are, "..\x" among them: such a name would climb
+// out of its folder and is never used.
+bool IsPlainEntryName(std::wstring_view name);
+
+// Length of the root of an extended path: "\\?\C:\" is 7 characters,
+// "\\?\UNC\server\share\" the whole share part with its backslash (or
+// without one when nothing follows). 0 when the path has no root it knows.
+std::size_t RootLength(std::wstring_view path);
+
+// True when nothing but the root is left ("\\?\C:\", "\\?\UNC\s\share").
+bool IsRootPath(std::wstring_view path);
+
+// The folder and the last name of an extended path that is no root, the
+// folder without a trailing backslash unless it is a root. False for a root
+// or a path the function does not know.
+bool SplitLastName(std::wstring_view path, std::wstring_view* folder, std::wstring_view* name);
+
+// A host's pattern text ("C:\data\*.*", "C:/x/*.tmp", "C:*.txt", "*.tmp")
+// split into its folder part and its name pattern: the folder part ends
+// before the last "\" or "/" (a root keeps its separator: "C:\", "\"), or is
+// the drive "C:" when only a drive prefix stands before the name; without
+// either it is empty (the current folder).
+void SplitPattern(std::wstring_view text, std::wstring_view* folderPart, std::wstring_view* namePart);
+
+// The path without trailing backslashes, a root keeping its own.
+std::wstring_view WithoutTrailingSeparators(std::wstring_view path);
+
+// ASCII letters compared without regard to case, every other unit exactly.
+bool EqualsAsciiNoCase(std::wstring_view a, std::wstring_view b);
+
+}  // namespace kestrune
