@@ -24,4 +24,9 @@ bool WriteProfileText(const std::wstring& file, const wchar_t* section, const wc
     return ::WritePrivateProfileStringW(section, key, value.c_str(), file.c_str()) != FALSE;
 }
 
+bool RemoveProfileKey(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
+    if (file.empty()) return false;
+    return ::WritePrivateProfileStringW(section, key, nullptr, file.c_str()) != FALSE;
+}
+
 }  // namespace kestrune::frame

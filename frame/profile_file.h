@@ -19,4 +19,8 @@ std::wstring ReadProfileText(const std::wstring& file, const wchar_t* section, c
 [[nodiscard]] bool WriteProfileText(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                                     const std::wstring& value);
 
+// Removes the key from its section. False when the file could not be
+// written.
+[[nodiscard]] bool RemoveProfileKey(const std::wstring& file, const wchar_t* section, const wchar_t* key);
+
 }  // namespace kestrune::frame

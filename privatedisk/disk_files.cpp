@@ -7,6 +7,8 @@
 
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
+#include "frame/host_text.h"
+#include "frame/profile_file.h"
 #include "privatedisk/private_folders.h"
 
 namespace kestrune::privatedisk {
@@ -22,20 +24,39 @@ std::optional<std::string> SpecialFolder(int csidl, BOOL create) {
 
 }  // namespace
 
+namespace {
+
+// The private disk's texts are the host's code page; the profile files are
+// read and written in wide form by the frame.
+std::wstring WideText(const char* text) {
+    std::wstring wide;
+    if (text == nullptr || !frame::WideFromHost(text, &wide)) return std::wstring();
+    return wide;
+}
+
+}  // namespace
+
 std::string ReadProfileText(const std::string& file, const char* section, const char* key, const char* defaultText,
                             unsigned capacity) {
-    // Without a folder the platform would look for the bare name in the
-    // Windows folder.
-    if (file.empty()) return defaultText != nullptr ? defaultText : "";
-    std::vector<char> buffer(capacity == 0 ? 1 : capacity, '\0');
-    const DWORD n = ::GetPrivateProfileStringA(section, key, defaultText, buffer.data(),
-                                               static_cast<DWORD>(buffer.size()), file.c_str());
-    return std::string(buffer.data(), n < buffer.size() ? n : buffer.size() - 1);
+    const std::wstring value = frame::ReadProfileText(WideText(file.c_str()), WideText(section).c_str(),
+                                                      WideText(key).c_str(), WideText(defaultText).c_str(),
+                                                      capacity == 0 ? 1 : capacity);
+    std::string text = frame::HostTextOf(value);
+    // At most capacity - 1 bytes, as a buffer of that size would hold.
+    if (capacity != 0 && text.size() > capacity - 1) text.resize(capacity - 1);
+    return text;
 }
 
 bool WriteProfileText(const std::string& file, const char* section, const char* key, const char* value) noexcept {
-    if (file.empty()) return false;
-    return ::WritePrivateProfileStringA(section, key, value, file.c_str()) != 0;
+    try {
+        const std::wstring path = WideText(file.c_str());
+        if (value == nullptr) return frame::RemoveProfileKey(path, WideText(section).c_str(), WideText(key).c_str());
+        std::wstring wide;
+        if (!frame::WideFromHost(value, &wide)) return false;
+        return frame::WriteProfileText(path, WideText(section).c_str(), WideText(key).c_str(), wide);
+    } catch (...) {
+        return false;
+    }
 }
 
 // Beside the host, as far as its folder can be spelled in the code page the

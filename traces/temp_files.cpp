@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/file_actions.h"
+#include "frame/fixed_text.h"
 #include "frame/host_folder.h"
 #include "frame/host_text.h"
 #include "frame/profile_file.h"
@@ -34,17 +35,25 @@ std::wstring RecordedTempFolder() {
     return frame::ReadProfileText(UserPathFile(), kUserPathSectionW, kUserPathKeyW, L"", kRecordedCapacity);
 }
 
+// Each source is read into a 260-byte buffer: one that does not fit it
+// gives an empty text, as the buffer then stays cleared.
+std::wstring Fitting(std::wstring text) { return text.size() <= kMaxPathLength ? text : std::wstring(); }
+
+// A source's text in a trace line as it stands: the display form of a path
+// would drop an extended prefix the host wrote ("\\?\C:\" shown as "C:\").
+void TraceText(const std::string& prefix, const std::wstring& text) { TraceLog(prefix + frame::HostTextOf(text)); }
+
 // TEMP, then TMP, then the system's temporary path; each source is traced
 // as "<caller> <source>:<text>" when it is asked.
 std::wstring LookUpTempFolder(const std::string& caller) {
-    std::wstring folder = frame::EnvironmentText(L"TEMP");
-    TraceLog((caller + " TEMP:").c_str(), folder);
+    std::wstring folder = Fitting(frame::EnvironmentText(L"TEMP"));
+    TraceText(caller + " TEMP:", folder);
     if (!folder.empty()) return folder;
-    folder = frame::EnvironmentText(L"TMP");
-    TraceLog((caller + " TMP:").c_str(), folder);
+    folder = Fitting(frame::EnvironmentText(L"TMP"));
+    TraceText(caller + " TMP:", folder);
     if (!folder.empty()) return folder;
-    folder = frame::SystemTempPath();
-    TraceLog((caller + " GetTempPath:").c_str(), folder);
+    folder = Fitting(frame::SystemTempPath());
+    TraceText(caller + " GetTempPath:", folder);
     return folder;
 }
 
@@ -78,10 +87,10 @@ void CleanTempFolder(ScanCallback callback) {
     pattern += L"*.*";
     const std::wstring full = frame::FullPathOf(folder);
     if (MustNotBeCleaned(folder, full)) {
-        TraceLog("DeleteLocalUserTmpFiles not a temporary folder, left alone:", folder);
+        TraceText("DeleteLocalUserTmpFiles not a temporary folder, left alone:", folder);
         return;
     }
-    TraceLog("DeleteLocalUserTmpFiles2:", pattern);
+    TraceText("DeleteLocalUserTmpFiles2:", pattern);
     (void)DeleteByPattern(full, L"*.*", callback);
 }
 

@@ -34,8 +34,12 @@ int Number(const Args& args, std::size_t i) {
 
 bool WantsCallback(const Args& args, std::size_t i) { return i < args.size() && args[i] == "@cb"; }
 
+// A text of a record that has no terminator within its buffer would run past it.
+bool Bounded(const char* text, std::size_t size) { return std::memchr(text, '\0', size) != nullptr; }
+
 unsigned int KESTRUNE_CALL PrintItem(ScanItem item) {
-    std::printf("item %.259s|%.259s|%llu\n", item.name, item.path, item.size);
+    const bool bounded = Bounded(item.name, sizeof item.name) && Bounded(item.path, sizeof item.path);
+    std::printf("item %.259s|%.259s|%llu%s\n", item.name, item.path, item.size, bounded ? "" : "|unbounded");
     return 0;
 }
 
@@ -87,7 +91,8 @@ int g_progressCalls = 0;
 // the wiper from outside the driver at the first report and goes on.
 unsigned char KESTRUNE_CALL PrintProgress(WipeProgress* progress) {
     ++g_progressCalls;
-    std::printf("progress %d %.259s\n", progress->percent, progress->path);
+    const bool bounded = Bounded(progress->path, sizeof progress->path);
+    std::printf("progress %d %.259s%s\n", progress->percent, progress->path, bounded ? "" : "|unbounded");
     return 0;
 }
 

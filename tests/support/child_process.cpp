@@ -1,5 +1,7 @@
 #include "tests/support/child_process.h"
 
+#include "frame/win_handle.h"
+
 #include <tlhelp32.h>
 
 #include <functional>
@@ -106,17 +108,17 @@ bool StartUnix(const std::vector<std::string>& argv) {
         if (c == '/') c = '\\';
     }
     for (std::size_t i = 1; i < argv.size(); ++i) commandLine += " " + QuoteArgument(argv[i]);
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    STARTUPINFOA startup{};
+    // Linux arguments are bytes, its paths UTF-8: decoded as such, they
+    // reach the program as they were.
+    const int units = ::MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()),
+                                            nullptr, 0);
+    std::vector<wchar_t> line(static_cast<std::size_t>(units) + 1, L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), line.data(), units);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        return false;
-    }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return true;
+    kestrune::UniqueProcessInformation process;
+    return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            process.put()) != FALSE;
 }
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
