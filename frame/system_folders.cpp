@@ -23,9 +23,9 @@ std::wstring Ask(Fn fn) {
 
 }  // namespace
 
-bool SpecialFolder(int csidl, std::wstring* folder) {
+bool SpecialFolder(int csidl, std::wstring* folder, bool create) {
     wchar_t path[MAX_PATH + 1] = {};
-    if (!::SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE)) return false;
+    if (!::SHGetSpecialFolderPathW(nullptr, path, csidl, create ? TRUE : FALSE) || path[0] == L'\0') return false;
     *folder = path;
     while (folder->size() > 3 && folder->back() == L'\\') folder->pop_back();
     return true;

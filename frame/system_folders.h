@@ -1,7 +1,8 @@
 // The folders the library finds through the system: the user's special
 // folders, the temporary, Windows, system and current folders, and the
-// environment. Every answer is wide; a folder is never created by asking
-// for it. Subsystems ask here, never the platform themselves.
+// environment. Every answer is wide; a folder is created by asking for it
+// only where the caller says so. Subsystems ask here, never the platform
+// themselves.
 #pragma once
 
 #include <string>
@@ -9,8 +10,9 @@
 namespace kestrune::frame {
 
 // The special folder (a CSIDL) as the shell gives it, without a trailing
-// backslash; false when the shell cannot give it.
-bool SpecialFolder(int csidl, std::wstring* folder);
+// backslash; false when the shell cannot give it (create: the shell makes
+// it when it is missing).
+bool SpecialFolder(int csidl, std::wstring* folder, bool create = false);
 
 // The environment variable's text; "" when it is unset or empty.
 std::wstring EnvironmentText(const wchar_t* name);

@@ -9,22 +9,26 @@
 #include "frame/host_folder.h"
 #include "frame/host_text.h"
 #include "frame/profile_file.h"
+#include "frame/system_folders.h"
 #include "privatedisk/private_folders.h"
 
 namespace kestrune::privatedisk {
 namespace {
 
-std::optional<std::string> SpecialFolder(int csidl, BOOL create) {
-    char buffer[MAX_PATH + 1] = {};
-    if (!::SHGetSpecialFolderPathA(nullptr, buffer, csidl, create)) return std::nullopt;
-    buffer[MAX_PATH] = '\0';
-    if (buffer[0] == '\0') return std::nullopt;
-    return std::string(buffer);
+// The private disk hands its folders on as ANSI text (command lines, its
+// records): a folder the code page cannot spell exactly is not found.
+std::string Spelled(const std::wstring& folder) {
+    std::string text;
+    return frame::ExactHostText(folder, &text) ? text : std::string();
 }
 
-}  // namespace
-
-namespace {
+std::optional<std::string> SpecialFolder(int csidl, bool create) {
+    std::wstring folder;
+    if (!frame::SpecialFolder(csidl, &folder, create)) return std::nullopt;
+    std::string text = Spelled(folder);
+    if (text.empty() || text.size() > kMaxPathLength) return std::nullopt;
+    return text;
+}
 
 // The private disk's texts are the host's code page; the profile files are
 // read and written in wide form by the frame.
@@ -70,32 +74,20 @@ std::string HostMountFile() { return HostSiblingFile(kMountFileName); }
 std::string HostOptionsFile() { return HostSiblingFile(kOptionsFileName); }
 
 std::optional<std::string> DocumentsFolder() {
-    if (auto folder = SpecialFolder(CSIDL_PERSONAL, FALSE)) return folder;
-    return SpecialFolder(CSIDL_PERSONAL, TRUE);
+    if (auto folder = SpecialFolder(CSIDL_PERSONAL, false)) return folder;
+    return SpecialFolder(CSIDL_PERSONAL, true);
 }
 
-std::optional<std::string> RoamingAppDataFolder() { return SpecialFolder(CSIDL_APPDATA, TRUE); }
+std::optional<std::string> RoamingAppDataFolder() { return SpecialFolder(CSIDL_APPDATA, true); }
 
-std::string CurrentDirectory() {
-    char buffer[kPathBufferSize] = {};
-    const DWORD n = ::GetCurrentDirectoryA(sizeof buffer, buffer);
-    if (n == 0 || n >= sizeof buffer) return std::string();
-    return std::string(buffer, n);
-}
+// Each in the buffer size the private disk's texts have.
+std::string Fitting(std::string text, std::size_t capacity) { return text.size() < capacity ? text : std::string(); }
 
-std::string SystemFolder() {
-    char buffer[256] = {};
-    const UINT n = ::GetSystemDirectoryA(buffer, sizeof buffer);
-    if (n == 0 || n >= sizeof buffer) return std::string();
-    return std::string(buffer, n);
-}
+std::string CurrentDirectory() { return Fitting(Spelled(frame::CurrentFolder()), kPathBufferSize); }
 
-std::string TemporaryFolder() {
-    char buffer[kPathBufferSize] = {};
-    const DWORD n = ::GetTempPathA(sizeof buffer, buffer);
-    if (n == 0 || n >= sizeof buffer) return std::string();
-    return std::string(buffer, n);
-}
+std::string SystemFolder() { return Fitting(Spelled(frame::SystemFolder()), 256); }
+
+std::string TemporaryFolder() { return Fitting(Spelled(frame::SystemTempPath()), kPathBufferSize); }
 
 bool IsExistingFolder(const std::string& path) noexcept {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());

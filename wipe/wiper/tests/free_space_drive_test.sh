@@ -11,6 +11,11 @@
 #   stopped-half-way     ext4: the host stops at 40 percent: the same, and no wiper left
 #   forensic             ext4: a marker in deleted files is in the image before the
 #                        wipe and nowhere in it after
+#   forensic-kestrune2   ext4: a tree of names of every script, look-alikes of
+#                        "\" and "..", a path of 400+ characters, a read-only
+#                        file, every file holding a marker: after Kestrune2 the
+#                        tree is gone and no marker is left in the image
+#   forensic-wiper       the same through Kestrune and kestrune.exe
 set -uo pipefail
 case_name=$1
 bin=$2
@@ -59,7 +64,68 @@ check_reports() {
     reports_last=$last
 }
 
+# call EXPORT ARG...: through the import-library host beside kestrune.exe.
+call() {
+    wine "$bin/kt_host.exe" --kt-scenario Call "$@" >"$work/run.txt" 2>&1
+    tr -d '\r' <"$work/run.txt" >"$work/run.lf"
+    grep -v '^progress ' "$work/run.lf" | tail -5
+}
+
+# The names, as UTF-8 bytes (the drive is Linux's): CJK, Greek, Cyrillic,
+# emoji, the fullwidth reverse solidus U+FF3C and solidus U+FF0F.
+names_tree() {
+    local tree=$1 marker=$2
+    local cjk fw fs omega zhuk smile deep
+    cjk=$(printf '\xe6\x97\xa5\xe6\x9c\xac')
+    fw=$(printf '\xef\xbc\xbc')
+    fs=$(printf '\xef\xbc\x8f')
+    omega=$(printf '\xce\xa9')
+    zhuk=$(printf '\xd0\x96\xd1\x83\xd0\xba')
+    smile=$(printf '\xf0\x9f\x98\x80')
+    deep="$tree/deep"
+    for letter in a b c d e f g; do deep="$deep/$(printf "%060d" 0 | tr 0 "$letter")"; done
+    mkdir -p "$tree/sub" "$tree/X$fw..$fw..${fw}outside" "$tree/$cjk" "$deep"
+    local file
+    for file in "$tree/plain.txt" "$tree/$cjk.txt" "$tree/$zhuk.txt" "$tree/$smile.png" \
+        "$tree/x$fw..$fw..${fw}victim.txt" "$tree/a${fs}b.txt" "$tree/readonly.txt" "$tree/sub/${omega}mega.doc" \
+        "$tree/X$fw..$fw..${fw}outside/inner.txt" "$tree/$cjk/inside.txt" "$deep/bottom.txt"; do
+        yes "$marker" | head -c 20000 >"$file"
+    done
+    yes "$marker" | head -c 300000 >"$tree/$cjk/large.bin"
+    chmod 444 "$tree/readonly.txt"
+    [ ${#deep} -gt 400 ] || fail "the deep path has only ${#deep} characters"
+}
+
+forensic_names() {
+    local export=$1
+    mount_ext4 32M -O ^has_journal
+    local marker="KESTRUNE-NAMES-MARKER-$(date +%s%N)-$$"
+    names_tree "$mnt/tree" "$marker"
+    local files
+    files=$(find "$mnt/tree" -type f | wc -l)
+    sync -f "$mnt"
+    umount "$mnt"
+    grep -q -a -F "$marker" "$img" || fail "the marker is not in the image before the wipe: the check would prove nothing"
+    echo "marker in $files files of the image before the wipe"
+    mount_ext4
+    link_drive
+    call "$export" "${root}tree" 1 @cb
+    grep -qx "$export -> 0x00000000" "$work/run.lf" || fail "$export did not return 0"
+    [ ! -e "$mnt/tree" ] || fail "left of the tree: $(find "$mnt/tree" | head -5)"
+    umount "$mnt"
+    if grep -q -a -F "$marker" "$img"; then
+        fail "the marker is still in the image after $export"
+    fi
+    echo "marker nowhere in the image after $export"
+}
+
 case "$case_name" in
+forensic-kestrune2)
+    forensic_names Kestrune2
+    ;;
+forensic-wiper)
+    forensic_names Kestrune
+    ;;
 free-space-restored)
     mount_tmpfs 32m
     link_drive
