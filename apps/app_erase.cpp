@@ -61,10 +61,12 @@ bool ReachedThroughLink(const std::wstring& longFull) {
 }
 
 // The location as a folder the erasing may work in: its long full path,
-// refused when it is a root or a link, or is reached through one.
+// refused when it is a root or a link, or is reached through one. It is
+// resolved as the folder part of "location\name", as a "delete" entry's
+// target is: "C:" is the drive's root, never the drive's current folder.
 bool UsableLocation(const std::wstring& location, std::wstring* folder) {
     if (location.empty()) return false;
-    const std::wstring longFull = LongFull(location);
+    const std::wstring longFull = LongFull(location + L"\\");
     if (longFull.empty() || IsRootPath(longFull) || frame::IsVolumeRoot(longFull)) return false;
     if (ReachedThroughLink(longFull)) return false;
     *folder = longFull;

@@ -98,13 +98,14 @@ std::uint32_t DeleteInternetTmpFiles() { return DeleteTempInternetTree(std::wstr
 
 std::uint32_t DeleteInternetHistory() {
     std::wstring cache;
-    if (!frame::SpecialFolder(CSIDL_INTERNET_CACHE, &cache)) return ::GetLastError();
-    // The parent of the cache folder, and its "History" folder.
-    const std::size_t slash = cache.find_last_of(L'\\');
-    const std::wstring history = frame::FullPathOf(
-        (slash == std::wstring::npos ? cache : cache.substr(0, slash)) + L"\\History");
-    if (history.empty()) return 0;
-    (void)traces::DeleteByPattern(history, L"*.*", nullptr);
+    if (const std::uint32_t status = LookUp(CSIDL_INTERNET_CACHE, &cache)) return status;
+    // The "History" folder beside the cache folder, as the platform
+    // resolves the cache's path ("R:\sub\.." is the root R:\).
+    std::wstring_view parent;
+    if (!SplitLastName(WithoutTrailingSeparators(cache), &parent, nullptr)) {
+        parent = WithoutTrailingSeparators(cache);
+    }
+    (void)traces::DeleteByPattern(JoinName(parent, L"History"), L"*.*", nullptr);
     return 0;
 }
 

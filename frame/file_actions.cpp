@@ -87,6 +87,28 @@ bool RemoveLevel(const std::wstring& folder, TreeRemoval removal) {
     return RemoveFolderAt(folder) || !PathExists(folder);
 }
 
+// Each name after the root as its folder lists it; the path as it was when
+// a level cannot be listed.
+std::wstring LongNamesByListing(const std::wstring& path) {
+    const std::size_t root = RootLength(path);
+    if (root == 0) return path;
+    std::wstring result = path.substr(0, root);
+    for (std::size_t at = root; at < path.size();) {
+        std::size_t end = path.find(L'\\', at);
+        if (end == std::wstring::npos) end = path.size();
+        const std::wstring name = path.substr(at, end - at);
+        if (name.empty() || name.find_first_of(L"*?") != std::wstring::npos) return path;
+        WIN32_FIND_DATAW data;
+        const UniqueFind found(::FindFirstFileExW(JoinName(result, name).c_str(), FindExInfoStandard, &data,
+                                                  FindExSearchNameMatch, nullptr, 0));
+        if (!found) return path;
+        result = JoinName(result, data.cFileName);
+        at = end + 1;
+    }
+    if (path.back() == L'\\' && result.back() != L'\\') result += L'\\';
+    return result;
+}
+
 }  // namespace
 
 std::wstring FullPathOf(std::wstring_view path) {
@@ -101,7 +123,11 @@ std::wstring FullPathOf(std::wstring_view path) {
 std::wstring LongPathOf(const std::wstring& path) {
     const std::wstring longPath =
         Ask([&](wchar_t* buffer, DWORD size) { return ::GetLongPathNameW(path.c_str(), buffer, size); });
-    return longPath.empty() ? path : longPath;
+    if (longPath.empty()) return path;
+    // Wine gives an extended path back as it is: a short name ("~") left in
+    // it is looked up in its folder, level by level.
+    if (longPath == path && path.find(L'~') != std::wstring::npos) return LongNamesByListing(path);
+    return longPath;
 }
 
 DWORD PathAttributes(const std::wstring& path) noexcept { return ::GetFileAttributesW(path.c_str()); }

@@ -4,29 +4,50 @@
 
 #include <vector>
 
+#include "frame/file_actions.h"
+#include "frame/wide_path.h"
+
 namespace kestrune::frame {
+namespace {
+
+// The name the profile functions are given. They take a path in the
+// platform's short form only (Wine reads another file's values for a longer
+// one, and drops a trailing dot of a name): a file that cannot be named so
+// exactly is not read from or written to at all.
+std::wstring ProfileName(const std::wstring& file) {
+    if (file.empty()) return std::wstring();
+    const std::wstring full = FullPathOf(file);
+    const std::wstring shown = DisplayPath(full);
+    if (full.empty() || shown.size() >= MAX_PATH || FullPathOf(shown) != full) return std::wstring();
+    return shown;
+}
+
+}  // namespace
 
 std::wstring ReadProfileText(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                              const wchar_t* defaultText, std::size_t capacity) {
     const wchar_t* fallback = defaultText != nullptr ? defaultText : L"";
     // Without a folder the platform would look for the bare name in the
     // Windows folder: nothing is read from there.
-    if (file.empty() || capacity == 0) return fallback;
+    const std::wstring name = ProfileName(file);
+    if (name.empty() || capacity == 0) return fallback;
     std::vector<wchar_t> buffer(capacity, L'\0');
     const DWORD read = ::GetPrivateProfileStringW(section, key, fallback, buffer.data(),
-                                                  static_cast<DWORD>(capacity), file.c_str());
+                                                  static_cast<DWORD>(capacity), name.c_str());
     return std::wstring(buffer.data(), read);
 }
 
 bool WriteProfileText(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                       const std::wstring& value) {
-    if (file.empty()) return false;
-    return ::WritePrivateProfileStringW(section, key, value.c_str(), file.c_str()) != FALSE;
+    const std::wstring name = ProfileName(file);
+    if (name.empty()) return false;
+    return ::WritePrivateProfileStringW(section, key, value.c_str(), name.c_str()) != FALSE;
 }
 
 bool RemoveProfileKey(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
-    if (file.empty()) return false;
-    return ::WritePrivateProfileStringW(section, key, nullptr, file.c_str()) != FALSE;
+    const std::wstring name = ProfileName(file);
+    if (name.empty()) return false;
+    return ::WritePrivateProfileStringW(section, key, nullptr, name.c_str()) != FALSE;
 }
 
 }  // namespace kestrune::frame

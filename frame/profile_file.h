@@ -10,12 +10,14 @@ namespace kestrune::frame {
 
 // The value of key in section, at most capacity - 1 characters as the
 // platform's read gives them (a longer value is cut there); defaultText when
-// it is missing. An empty file path reads nothing and gives the default.
+// it is missing. An empty file path, and one the platform's profile
+// functions cannot name exactly (260 characters or more, a name with a
+// trailing dot), reads nothing and gives the default.
 std::wstring ReadProfileText(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                              const wchar_t* defaultText, std::size_t capacity);
 
 // Writes (creating the file when it does not exist). False when it could not
-// be written, also for an empty file path.
+// be written, also for a file path the profile functions cannot name.
 [[nodiscard]] bool WriteProfileText(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                                     const std::wstring& value);
 

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/registry.h"
+#include "tests/support/wide_files.h"
 
 namespace kestrune::apps {
 namespace {
@@ -28,6 +30,47 @@ using apps_test::Definition;
 using apps_test::FileEntry;
 using apps_test::RegEntry;
 using Tree = std::vector<std::string>;
+
+constexpr char kUserShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+constexpr char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// The special folder as the shell gives it to a host, or "".
+std::string SpecialFolderText(int csidl) {
+    char folder[MAX_PATH] = {};
+    return ::SHGetSpecialFolderPathA(nullptr, folder, csidl, FALSE) ? folder : "";
+}
+
+// The 8.3 form of an existing path, as the platform gives it ("" when it
+// gives none).
+std::string ShortPathOf(const std::string& path) {
+    std::vector<wchar_t> buffer(32768);
+    const DWORD n = ::GetShortPathNameW(kt::Wide(path).c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    return n == 0 || n >= buffer.size() ? std::string() : kt::Narrow(std::wstring(buffer.data(), n));
+}
+
+std::string LastName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+std::string Slashed(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Levels of 100 characters beyond the code page (a Linux name holds 255
+// bytes), the whole well beyond 260 characters.
+std::wstring Deep(int levels = 3) {
+    const wchar_t letters[] = {L'\u00E4', L'\u00F6', L'\u00FC'};
+    std::wstring path;
+    for (int i = 0; i < levels; ++i) path += (i == 0 ? L"" : L"\\") + std::wstring(100, letters[i]);
+    return path;
+}
 
 Tree Without(Tree tree, const Tree& gone) {
     tree.erase(std::remove_if(tree.begin(), tree.end(),
@@ -55,9 +98,13 @@ protected:
 
     // Writes the definition, records it as the scan does and erases it.
     ResultCode DefineAndErase(const std::string& name, const std::vector<std::string>& lines) {
-        const std::string path = defs_ + "\\def" + std::to_string(++definitions_) + ".ini";
-        if (!kt::WriteFileBytes(path, Definition(name, lines))) return 0xBAD;
-        if (ReadAppDefinition(path.c_str(), nullptr) != kSuccess) return 0xBAD;
+        return WriteAndErase(name, Definition(name, lines), L"def" + std::to_wstring(++definitions_) + L".ini");
+    }
+    // The same with the file's bytes and name as they stand.
+    ResultCode WriteAndErase(const std::string& name, const std::string& bytes, const std::wstring& fileName) {
+        const std::wstring path = kt::LibraryPath(defs_) + L"\\" + fileName;
+        if (!kt::WriteFileW(path, bytes)) return 0xBAD;
+        if (ReadAppDefinition(path, nullptr) != kSuccess) return 0xBAD;
         return EraseAppInfo(name.c_str());
     }
 
@@ -224,7 +271,7 @@ TEST_F(AppErase, FileAndFolderEntries) {
         {"a field without colon",
          {"[File/Folder]", "File0=Location: " + loc + ";Type: File;Action: delete;a.txt"},
          {}},
-        {"a target that does not fit a path",
+        {"targets beyond 260 characters that are not there",
          {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", std::string(250, 'n')),
           "File1=" + FileEntry(loc + "\\" + std::string(250, 'n'), "Folder", "x", "x"),
           "File2=" + FileEntry(loc, "File", "delete", "c.log")},
@@ -303,19 +350,28 @@ TEST_F(AppErase, AMacroTwiceIsReplacedTwice) {
 TEST_F(AppErase, FolderEntriesLeaveProtectedLocationsAlone) {
     // Judged without erasing anything: these would reach far beyond the
     // test's own folders.
-    char windows[MAX_PATH] = {};
-    ASSERT_TRUE(::SHGetSpecialFolderPathA(nullptr, windows, 36, FALSE));
+    const std::string windows = SpecialFolderText(36);
+    const std::string common = SpecialFolderText(35);
+    ASSERT_FALSE(windows.empty());
+    ASSERT_FALSE(common.empty());
+    // The prefix's own 8.3 name of the Common AppData folder ("PROG~BDQ").
+    const std::string commonShort = ShortPathOf(common);
+    ASSERT_NE(LastName(commonShort), LastName(common));
+    ASSERT_TRUE(kt::MakeFolders(scratch_ / "documents\\sub"));
+    const std::string roamingShort = ShortPathOf(scratch_ / "roaming");
+    ASSERT_NE(roamingShort, scratch_ / "roaming");
     const std::string protectedLocations[] = {
         "",
         "\\",
-        "C:",
+        "C:",  // the drive's root, as "C:" + "\" + a name is
         "C:\\",
         "C:\\\\",
+        "C:/",
         "Z:\\",
-        std::string(windows),
-        std::string(windows) + "\\",
-        std::string(windows) + "\\system32\\..",
-        std::string(windows) + "\\..",
+        windows,
+        windows + "\\",
+        windows + "\\system32\\..",
+        windows + "\\..",
         "\\\\server\\share",
         "\\\\server\\share\\",
         scratch_ / "roaming",
@@ -328,39 +384,273 @@ TEST_F(AppErase, FolderEntriesLeaveProtectedLocationsAlone) {
         ".",          // the current directory: the scratch folder
         "local\\..",  // relative, and the same
         "C:\\users",
-        scratch_ / std::string(250, 'p'),
+        // A macro folder in another spelling: by its 8.3 name, with
+        // slashes, "..", another letter case or a trailing dot.
+        windows + "\\..\\" + LastName(commonShort),
+        commonShort,
+        Lower(commonShort),
+        roamingShort,
+        Slashed(windows),
+        Slashed(windows) + "/",
+        Slashed(scratch_ / "roaming"),
+        Upper(windows),
+        Upper(scratch_ / "roaming"),
+        windows + ".",
+        windows + "\\.",
+        scratch_ / "roaming.",
+        scratch_ / "local\\..\\ROAMING.",
+        scratch_ / "documents\\sub\\..\\",
+        scratch_ / "documents\\sub\\..\\.",
+        Slashed(scratch_ / "documents/sub/.."),
     };
     for (const std::string& location : protectedLocations) {
         SCOPED_TRACE(location);
-        std::string pattern = "unchanged";
-        EXPECT_FALSE(FolderEntryPattern(location, &pattern));
-        EXPECT_EQ(pattern, "unchanged");
+        std::wstring folder = L"unchanged";
+        EXPECT_FALSE(FolderEntryFolder(kt::Wide(location), &folder));
+        EXPECT_EQ(folder, L"unchanged");
     }
-    std::string pattern;
-    EXPECT_TRUE(FolderEntryPattern(local + "\\Vendor", &pattern));
-    EXPECT_EQ(pattern, local + "\\Vendor\\*.*");
-    EXPECT_TRUE(FolderEntryPattern(scratch_ / "roaming\\Vendor\\..\\Other\\", &pattern));
-    EXPECT_EQ(pattern, scratch_ / "roaming\\Other\\*.*");
-    EXPECT_TRUE(FolderEntryPattern("local\\Vendor", &pattern));  // relative: from the current directory
-    EXPECT_EQ(pattern, local + "\\Vendor\\*.*");
+    // The folder that is emptied, in its full form.
+    const std::string longName = scratch_ / std::string(250, 'p');
+    const struct {
+        std::wstring location;
+        std::wstring folder;
+    } accepted[] = {
+        {kt::Wide(local + "\\Vendor"), kt::LibraryPath(local + "\\Vendor")},
+        {kt::Wide(scratch_ / "roaming\\Vendor\\..\\Other\\"), kt::LibraryPath(scratch_ / "roaming\\Other")},
+        {L"local\\Vendor", kt::LibraryPath(local + "\\Vendor")},  // relative: from the current directory
+        {kt::Wide(longName), kt::LibraryPath(longName)},  // no bound on the length
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(kt::Narrow(c.location));
+        std::wstring folder;
+        EXPECT_TRUE(FolderEntryFolder(c.location, &folder));
+        EXPECT_EQ(folder, c.folder);
+    }
 
     // And through the eraser, where the worst would stay inside the scratch
     // folder.
     const Tree roamingTree = {"Vendor\\", "Vendor\\a.txt", "canary.txt"};
     ASSERT_TRUE(kt::MakeTree(scratch_ / "roaming", {"canary.txt", "Vendor\\a.txt"}));
-    EXPECT_EQ(DefineAndErase("Protected",
-                             {"[File/Folder]", "File0=" + FileEntry("%AppData%", "Folder", "x", "x"),
-                              "File1=" + FileEntry("%AppData%\\", "Folder", "x", "x"),
-                              "File2=" + FileEntry("%AppData%\\Vendor\\..", "Folder", "x", "x"),
-                              "File3=" + FileEntry("%AppData%\\..", "Folder", "x", "x"),
-                              "File4=" + FileEntry("%LocalAppData%\\..\\roaming", "Folder", "x", "x")}),
-              kSuccess);
+    const std::string roamingShortName = "%LocalAppData%\\..\\..\\" + LastName(ShortPathOf(scratch_.path())) +
+                                         "\\roaming";
+    const std::string refused[] = {
+        "%AppData%",
+        "%AppData%\\",
+        "%AppData%\\Vendor\\..",
+        "%AppData%\\..",
+        "%LocalAppData%\\..\\roaming",
+        "%AppData%/",
+        "%AppData%\\.",
+        "%LocalAppData%/../roaming",
+        "%LocalAppData%\\..\\ROAMING",
+        "%LocalAppData%\\..\\roaming.",
+        roamingShortName,
+    };
+    std::vector<std::string> lines = {"[File/Folder]"};
+    for (const std::string& location : refused) {
+        lines.push_back("File" + std::to_string(lines.size() - 1) + "=" + FileEntry(location, "Folder", "x", "x"));
+    }
+    EXPECT_EQ(DefineAndErase("Protected", lines), kSuccess);
     EXPECT_EQ(kt::ListTree(scratch_ / "roaming"), roamingTree);
     EXPECT_TRUE(kt::FolderExists(defs_));
     // Below the macro folder is what a definition names.
     EXPECT_EQ(DefineAndErase("Below", {"[File/Folder]", "File0=" + FileEntry("%AppData%\\Vendor", "Folder", "x", "x")}),
               kSuccess);
     EXPECT_EQ(kt::ListTree(scratch_ / "roaming"), (Tree{"Vendor\\", "canary.txt"}));
+}
+
+TEST_F(AppErase, AFolderEntryByTheShortNameOfCommonAppDataIsRefused) {
+    // "%Windows%\..\PROG~BDQ" in the prefix names Common AppData. Pointed at
+    // a scratch folder of the same kind of name, the entry's spelling is
+    // that one's: the worst a failing guard does stays in the scratch.
+    const std::string common = scratch_ / "ProgramData";
+    ASSERT_TRUE(kt::MakeTree(common, {"canary.txt", "Vendor\\a.txt"}));
+    kt::RegistryValueGuard userCommon(HKEY_LOCAL_MACHINE, kUserShellFolders, "Common AppData");
+    kt::RegistryValueGuard plainCommon(HKEY_LOCAL_MACHINE, kShellFolders, "Common AppData");
+    ASSERT_TRUE(kt::SetString(HKEY_LOCAL_MACHINE, kUserShellFolders, "Common AppData", common, REG_EXPAND_SZ));
+    ASSERT_TRUE(kt::SetString(HKEY_LOCAL_MACHINE, kShellFolders, "Common AppData", common));
+    ASSERT_EQ(SpecialFolderText(35), common);
+    const std::string shortName = LastName(ShortPathOf(common));
+    ASSERT_NE(shortName, "ProgramData");
+    ASSERT_NE(shortName.find('~'), std::string::npos);
+
+    const Tree commonTree = {"Vendor\\", "Vendor\\a.txt", "canary.txt"};
+    EXPECT_EQ(DefineAndErase("Short",
+                             {"[File/Folder]",
+                              "File0=" + FileEntry("%LocalAppData%\\..\\" + shortName, "Folder", "Empty", "*.*"),
+                              "File1=" + FileEntry("%LocalAppData%\\..\\" + Lower(shortName), "Folder", "Empty", "*.*"),
+                              "File2=" + FileEntry("%LocalAppData%/../" + shortName + "/", "Folder", "Empty", "*.*"),
+                              "File3=" + FileEntry("%LocalAppData%\\..\\" + shortName + "\\Vendor\\..", "Folder",
+                                                   "Empty", "*.*")}),
+              kSuccess);
+    EXPECT_EQ(kt::ListTree(common), commonTree);
+    // A folder below it is what a definition names.
+    EXPECT_EQ(DefineAndErase("Below", {"[File/Folder]", "File0=" + FileEntry("%LocalAppData%\\..\\ProgramData\\Vendor",
+                                                                             "Folder", "Empty", "*.*")}),
+              kSuccess);
+    EXPECT_EQ(kt::ListTree(common), (Tree{"Vendor\\", "canary.txt"}));
+}
+
+TEST_F(AppErase, EraseMatchLeavesMacroFoldersAndRootsAlone) {
+    const std::string documents = scratch_ / "documents";
+    const std::string documentsShort = ShortPathOf(documents);
+    ASSERT_NE(documentsShort, documents);
+    ASSERT_TRUE(kt::MakeFolders(documents + "\\sub"));
+    const std::string refusedLocations[] = {
+        "",
+        "C:",
+        "C:\\",
+        "C:/",
+        "Z:\\",
+        "\\",
+        "\\\\server\\share",
+        SpecialFolderText(36),
+        SpecialFolderText(36) + "\\system32\\..",
+        SpecialFolderText(36) + "\\..",
+        SpecialFolderText(35),
+        SpecialFolderText(38),
+        documents,
+        documents + "\\",
+        documents + ".",
+        Upper(documents),
+        Slashed(documents),
+        documents + "\\sub\\..",
+        documentsShort,
+        local,
+        scratch_ / "roaming",
+    };
+    for (const std::string& location : refusedLocations) {
+        SCOPED_TRACE(location);
+        std::wstring folder = L"unchanged";
+        EXPECT_FALSE(MatchEntryFolder(kt::Wide(location), &folder));
+        EXPECT_EQ(folder, L"unchanged");
+    }
+    // A folder that holds macro folders is no macro folder: only the files
+    // directly in it are matched.
+    std::wstring folder;
+    EXPECT_TRUE(MatchEntryFolder(kt::Wide(scratch_.path()), &folder));
+    EXPECT_EQ(folder, kt::LibraryPath(scratch_.path()));
+    EXPECT_TRUE(MatchEntryFolder(kt::Wide(documents + "\\sub\\"), &folder));
+    EXPECT_EQ(folder, kt::LibraryPath(documents + "\\sub"));
+
+    // Through the eraser: nothing directly in Documents, nothing at a root.
+    const Tree documentsTree = {"a.txt", "b.log", "sub\\", "sub\\c.txt"};
+    ASSERT_TRUE(kt::MakeTree(documents, {"a.txt", "b.log", "sub\\c.txt"}));
+    const std::string rootCanary = "kt-" + kt::CurrentTestName() + ".canary";
+    ASSERT_TRUE(kt::WriteFileBytes("C:\\" + rootCanary, "keep"));
+    const std::string entries[][2] = {
+        {"%Personal%", "*"},
+        {"%Personal%\\", "*.*"},
+        {"%Personal%\\sub\\..", "*"},
+        {"%Personal%/", "*.txt"},
+        {"%Personal%.", "*"},
+        {"%LocalAppData%\\..\\DOCUMENTS", "*"},
+        {"%LocalAppData%\\..\\" + LastName(documentsShort), "*"},
+        {"C:\\", rootCanary},
+        {"C:", rootCanary},
+        {"%Windows%\\..", rootCanary},
+        {"%Windows%\\..\\.", rootCanary},
+    };
+    std::vector<std::string> lines = {"[File/Folder]"};
+    for (const auto& entry : entries) {
+        lines.push_back("File" + std::to_string(lines.size() - 1) + "=" +
+                        FileEntry(entry[0], "File", "EraseMatch", entry[1]));
+    }
+    EXPECT_EQ(DefineAndErase("Matches", lines), kSuccess);
+    EXPECT_EQ(kt::ListTree(documents), documentsTree);
+    EXPECT_TRUE(kt::FileExists("C:\\" + rootCanary));
+    ::DeleteFileA(("C:\\" + rootCanary).c_str());
+    // Below the macro folder, the files match.
+    EXPECT_EQ(DefineAndErase("Below", {"[File/Folder]", "File0=" + FileEntry("%Personal%\\sub", "File", "EraseMatch", "*")}),
+              kSuccess);
+    EXPECT_EQ(kt::ListTree(documents), (Tree{"a.txt", "b.log", "sub\\"}));
+}
+
+TEST_F(AppErase, AFolderEntryOfTheDriveIsTheRootNotTheCurrentDirectory) {
+    // "C:" + "\" + a name is the root's; a "C:" entry is the root too, and is
+    // left alone even where the current directory of the drive holds no
+    // macro folder.
+    const std::string cwd = scratch_ / "cwd";
+    ASSERT_TRUE(kt::MakeTree(cwd, {"keep.txt", "sub\\keep.log"}));
+    ASSERT_TRUE(::SetCurrentDirectoryA(cwd.c_str()));
+    std::wstring folder = L"unchanged";
+    EXPECT_FALSE(FolderEntryFolder(L"C:", &folder));
+    EXPECT_FALSE(MatchEntryFolder(L"C:", &folder));
+    EXPECT_EQ(folder, L"unchanged");
+    EXPECT_EQ(DefineAndErase("Drive", {"[File/Folder]", "File0=" + FileEntry("C:", "Folder", "x", "x"),
+                                       "File1=" + FileEntry("C:", "File", "EraseMatch", "keep.txt")}),
+              kSuccess);
+    EXPECT_EQ(kt::ListTree(cwd), (Tree{"keep.txt", "sub\\", "sub\\keep.log"}));
+    // A relative location is the current directory's, as before.
+    EXPECT_TRUE(FolderEntryFolder(L"sub", &folder));
+    EXPECT_EQ(folder, kt::LibraryPath(cwd + "\\sub"));
+}
+
+TEST_F(AppErase, EntriesOfAnyScriptAndDepth) {
+    // The definition in UTF-16 (the profile functions' own form for text
+    // beyond the code page); its locations, names and folder in several
+    // scripts.
+    const std::wstring base = kt::LibraryPath(local) + L"\\\u65E5\u672C";  // 日本
+    const std::vector<std::wstring> entries = {
+        L"keep \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC.txt",
+        L"cache\\\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC.txt",
+        L"cache\\\u0440\u0443\u0441\u0441\u043A\u0438\u0439\\\u0444\u0430\u0439\u043B.log",
+        L"cache\\\u05E2\u05D1\u05E8\u05D9\u05EA.dat",
+        L"cache\\\u4E2D\u6587\\\u6587\u4EF6.txt",
+        L"cache\\\U0001F600.txt",
+        L"match\\\u0436\u0443\u043A.log",
+        L"match\\\u0436\u0443\u043A.txt",
+        L"match\\\u0436\u0443\u043A.dir\\inside.log",  // a folder the pattern matches
+        L"files\\\u03A9.dat",
+        L"files\\\u0394.dat",
+        L"deep\\" + Deep() + L"\\f.txt",
+    };
+    const std::string macro = "%LocalAppData%\\\xE6\x97\xA5\xE6\x9C\xAC";  // UTF-8 of the same
+    struct Case {
+        const char* label;
+        std::vector<std::string> lines;  // UTF-8
+        std::vector<std::wstring> gone;   // of the listing below base
+    };
+    const Case cases[] = {
+        {"Folder empties a location in CJK characters",
+         {"File0=" + FileEntry(macro + "\\cache", "Folder", "Empty", "*.*")},
+         {L"cache\\\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC.txt", L"cache\\\u0440\u0443\u0441\u0441\u043A\u0438\u0439\\",
+          L"cache\\\u0440\u0443\u0441\u0441\u043A\u0438\u0439\\\u0444\u0430\u0439\u043B.log",
+          L"cache\\\u05E2\u05D1\u05E8\u05D9\u05EA.dat", L"cache\\\u4E2D\u6587\\", L"cache\\\u4E2D\u6587\\\u6587\u4EF6.txt",
+          L"cache\\\U0001F600.txt"}},
+        {"EraseMatch with a pattern beyond the code page",
+         {"File0=" + FileEntry(macro + "\\match", "File", "EraseMatch", "\xD0\xB6\xD1\x83\xD0\xBA.*")},
+         {L"match\\\u0436\u0443\u043A.log", L"match\\\u0436\u0443\u043A.txt"}},
+        {"delete names a file beyond the code page",
+         {"File0=" + FileEntry(macro + "\\files", "File", "delete", "\xCE\xA9.dat")},
+         {L"files\\\u03A9.dat"}},
+        {"Folder reaches beyond 260 characters",
+         {"File0=" + FileEntry(macro + "\\deep", "Folder", "x", "x")},
+         {L"deep\\" + Deep(1) + L"\\", L"deep\\" + Deep(2) + L"\\", L"deep\\" + Deep() + L"\\",
+          L"deep\\" + Deep() + L"\\f.txt"}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        kt::RemoveTreeW(base);
+        for (const std::wstring& entry : entries) {
+            const std::wstring path = base + L"\\" + entry;
+            ASSERT_TRUE(kt::MakeFoldersW(path.substr(0, path.find_last_of(L'\\')))) << kt::Narrow(entry);
+            ASSERT_TRUE(kt::WriteFileW(path, "x")) << kt::Narrow(entry);
+        }
+        const std::vector<std::wstring> full = kt::ListTreeW(base);
+        std::vector<std::string> lines = {"[File/Folder]"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        const std::string name = "Script " + std::to_string(round++);
+        EXPECT_EQ(WriteAndErase(name, apps_test::Utf16File(Definition(name, lines)),
+                                L"\u5B9A\u4E49 " + std::to_wstring(round) + L".ini"),
+                  kSuccess);
+        std::vector<std::wstring> expected;
+        for (const std::wstring& entry : full) {
+            if (std::find(c.gone.begin(), c.gone.end(), entry) == c.gone.end()) expected.push_back(entry);
+        }
+        EXPECT_EQ(kt::ListTreeW(base), expected);
+    }
 }
 
 TEST_F(AppErase, LinksAreNeverFollowed) {
@@ -374,11 +664,23 @@ TEST_F(AppErase, LinksAreNeverFollowed) {
     ASSERT_TRUE(kt::MakeDirectoryLink(local + "\\loc2\\dirlink.log", canary_));
     ASSERT_NE(kt::Attributes(local + "\\linkloc") & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
 
-    EXPECT_FALSE(FolderEntryPattern(local + "\\linkloc", nullptr));
+    // A link as the location, and a folder reached through one.
+    for (const std::string& location : {local + "\\linkloc", local + "\\linkloc\\", local + "\\linkloc\\sub",
+                                        local + "\\loc\\toplink\\sub\\..", Slashed(local + "\\linkloc\\sub")}) {
+        SCOPED_TRACE(location);
+        std::wstring folder = L"unchanged";
+        EXPECT_FALSE(FolderEntryFolder(kt::Wide(location), &folder));
+        EXPECT_FALSE(MatchEntryFolder(kt::Wide(location), &folder));
+        EXPECT_EQ(folder, L"unchanged");
+    }
     EXPECT_EQ(DefineAndErase("Linked",
                              {"[File/Folder]", "File0=" + FileEntry("%LocalAppData%\\loc", "Folder", "x", "x"),
                               "File1=" + FileEntry("%LocalAppData%\\linkloc", "Folder", "x", "x"),
-                              "File2=" + FileEntry("%LocalAppData%\\loc2", "File", "EraseMatch", "*.log")}),
+                              "File2=" + FileEntry("%LocalAppData%\\loc2", "File", "EraseMatch", "*.log"),
+                              "File3=" + FileEntry("%LocalAppData%\\linkloc\\sub", "Folder", "x", "x"),
+                              "File4=" + FileEntry("%LocalAppData%\\linkloc", "File", "EraseMatch", "*"),
+                              "File5=" + FileEntry("%LocalAppData%\\linkloc\\sub", "File", "EraseMatch", "*.txt"),
+                              "File6=" + FileEntry("%LocalAppData%\\linkloc\\.", "File", "EraseMatch", "keep.txt")}),
               kSuccess);
     // Files are gone; links stay where the platform cannot remove them as
     // links (Wine cannot), their targets untouched (checked by TearDown).
@@ -400,7 +702,7 @@ TEST_F(AppErase, RegistryFirstAndTheDefinitionIsReadAgain) {
         path, Definition("Self", {"[File/Folder]", "File0=" + FileEntry("%LocalAppData%\\self", "Folder", "x", "x"),
                                   "File1=" + FileEntry("%LocalAppData%", "File", "delete", "keep.txt"), "[Registry]",
                                   "Reg0=" + RegEntry("HKEY_CURRENT_USER", k, "target")})));
-    ASSERT_EQ(ReadAppDefinition(path.c_str(), nullptr), kSuccess);
+    ASSERT_EQ(ReadAppDefinition(kt::LibraryPath(path), nullptr), kSuccess);
     EXPECT_EQ(EraseAppInfo("Self"), kSuccess);
     EXPECT_FALSE(kt::KeyExists(HKEY_CURRENT_USER, k + "\\target"));
     EXPECT_EQ(kt::ListTree(local), (Tree{"keep.txt", "self\\"}));
@@ -414,7 +716,7 @@ TEST_F(AppErase, RegistryFirstAndTheDefinitionIsReadAgain) {
     ASSERT_TRUE(kt::WriteFileBytes(changed, Definition("Changed")));
     ASSERT_TRUE(kt::WriteFileBytes(vanished, Definition("Vanished", {"[Registry]",
                                                                      "Reg0=" + RegEntry("HKEY_CURRENT_USER", k, "other")})));
-    ASSERT_EQ(ScanDefinitionFolder(defs_, nullptr), 0u);
+    ASSERT_EQ(ScanDefinitionFolder(kt::LibraryPath(defs_), nullptr), 0u);
     ASSERT_TRUE(kt::WriteFileBytes(changed, Definition("Changed", {"[Registry]",
                                                                    "Reg0=" + RegEntry("HKEY_CURRENT_USER", k, "target")})));
     ASSERT_TRUE(::DeleteFileA(vanished.c_str()));

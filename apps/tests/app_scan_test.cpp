@@ -12,6 +12,7 @@
 #include "apps/tests/apps_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/wide_files.h"
 
 namespace kestrune::apps {
 namespace {
@@ -28,6 +29,7 @@ protected:
     }
     kt::ScratchFolder scratch_;
     std::string folder_ = scratch_ / "Plug-Ins";
+    std::wstring libraryFolder_ = kt::LibraryPath(folder_);  // as DefinitionFolder() gives it
 };
 
 TEST_F(AppScan, DefinitionFiles) {
@@ -71,10 +73,10 @@ TEST_F(AppScan, DefinitionFiles) {
         ASSERT_TRUE(kt::MakeFolders(folder));
         ASSERT_TRUE(kt::WriteFileBytes(path, c.bytes));
         const std::size_t before = AppRecordCount();
-        EXPECT_EQ(ReadAppDefinition(path.c_str(), nullptr), c.read);
+        EXPECT_EQ(ReadAppDefinition(kt::LibraryPath(path), nullptr), c.read);
 
         apps_test::ResetLog();
-        EXPECT_EQ(ScanDefinitionFolder(folder, &LogApp), 0u);
+        EXPECT_EQ(ScanDefinitionFolder(kt::LibraryPath(folder), &LogApp), 0u);
         if (c.read != kSuccess) {
             EXPECT_TRUE(g_seen.empty());
             EXPECT_EQ(AppRecordCount(), before);
@@ -93,7 +95,7 @@ TEST_F(AppScan, DefinitionFiles) {
         EXPECT_EQ(std::string(record->name), expectedName);
         EXPECT_EQ(record->version, c.version);
         EXPECT_EQ(std::string(record->description), c.description);
-        EXPECT_EQ(std::string(record->definitionPath), path);
+        EXPECT_EQ(record->definitionPath, kt::LibraryPath(path));
         // Zero throughout apart from the four values.
         for (char byte : record->reservedText) EXPECT_EQ(byte, '\0');
         EXPECT_EQ(record->reserved, 0u);
@@ -102,16 +104,86 @@ TEST_F(AppScan, DefinitionFiles) {
     }
 }
 
+TEST_F(AppScan, DefinitionsOfAnyNameAndDepthAreRead) {
+    struct Case {
+        const char* label;
+        std::wstring folder;  // below the scratch folder
+        std::wstring file;
+    };
+    const Case cases[] = {
+        {"a folder in CJK characters", L"\u65E5\u672C\u8A9E\\Plug-Ins", L"app.ini"},
+        {"file names in several scripts", L"scripts", L"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC "
+                                                      L"\u0440\u0443\u0441\u0441\u043A\u0438\u0439 \u05E2\u05D1.ini"},
+        {"a character beyond the basic plane", L"astral", L"\U0001F600.ini"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring folder = kt::LibraryPath(scratch_.path()) + L"\\" + c.folder;
+        const std::wstring path = folder + L"\\" + c.file;
+        const std::string name = "Wide " + std::to_string(round++);
+        ASSERT_TRUE(kt::MakeFoldersW(folder));
+        ASSERT_TRUE(kt::WriteFileW(path, Definition(name, {}, "d", "4")));
+        apps_test::ResetLog();
+        const std::size_t before = AppRecordCount();
+        EXPECT_EQ(ScanDefinitionFolder(folder, &LogApp), 0u);
+        ASSERT_EQ(g_seen.size(), 1u);
+        EXPECT_EQ(g_seen[0].name, name);
+        EXPECT_EQ(g_seen[0].version, 4);
+        ASSERT_EQ(AppRecordCount(), before + 1);
+        EXPECT_EQ(AppRecordAt(before)->definitionPath, path);
+        EXPECT_EQ(FindAppRecord(name.c_str()), AppRecordAt(before));
+    }
+}
+
+TEST_F(AppScan, ADefinitionIsReadAsItselfOrNotAtAll) {
+    // Each definition has a twin whose values a read of the wrong file would
+    // give: one beside it under the name without its trailing dot, one read
+    // just before it where its path is longer than 260 characters.
+    struct Case {
+        const char* label;
+        std::wstring folder;  // below the scratch folder
+        std::wstring file;
+        std::wstring twin;  // below the scratch folder
+    };
+    const Case cases[] = {
+        {"a name with a trailing dot", L"dots", L"app.", L"dots\\app"},
+        {"beyond 260 characters", std::wstring(150, L'd') + L"\\" + std::wstring(150, L'e'), L"deep.ini",
+         L"near\\near.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring scratch = kt::LibraryPath(scratch_.path());
+        const std::wstring folder = scratch + L"\\" + c.folder;
+        const std::wstring path = folder + L"\\" + c.file;
+        const std::wstring twin = scratch + L"\\" + c.twin;
+        ASSERT_TRUE(kt::MakeFoldersW(folder));
+        ASSERT_TRUE(kt::MakeFoldersW(twin.substr(0, twin.find_last_of(L'\\'))));
+        ASSERT_TRUE(kt::WriteFileW(path, Definition("Itself", {}, "d", "1")));
+        ASSERT_TRUE(kt::WriteFileW(twin, Definition("Twin", {}, "d", "2")));
+        ASSERT_EQ(ReadAppDefinition(twin, nullptr), kSuccess);
+        const ResultCode read = ReadAppDefinition(path, &LogApp);
+        EXPECT_TRUE(read == kSuccess || read == kScanAppInfoNoName) << read;
+        for (const auto& seen : g_seen) EXPECT_EQ(seen.name, "Itself");
+        EXPECT_EQ(FindAppRecord("Itself") != nullptr, read == kSuccess);
+        apps_test::ResetLog();
+    }
+}
+
 TEST_F(AppScan, MissingFolderGivesTheSearchError) {
-    EXPECT_EQ(ScanDefinitionFolder(scratch_ / "absent", &LogApp), static_cast<unsigned long>(ERROR_PATH_NOT_FOUND));
-    EXPECT_EQ(ScanDefinitionFolder(scratch_ / "absent\\deeper", &LogApp),
+    EXPECT_EQ(ScanDefinitionFolder(kt::LibraryPath(scratch_ / "absent"), &LogApp),
               static_cast<unsigned long>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(ScanDefinitionFolder(kt::LibraryPath(scratch_ / "absent\\deeper"), &LogApp),
+              static_cast<unsigned long>(ERROR_PATH_NOT_FOUND));
+    // An unknown host folder: nothing is read from anywhere else.
+    EXPECT_EQ(ScanDefinitionFolder(L"", &LogApp), static_cast<unsigned long>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(ReadAppDefinition(L"", &LogApp), kScanAppInfoNoName);
     EXPECT_TRUE(g_seen.empty());
     EXPECT_EQ(AppRecordCount(), 0u);
 }
 
 TEST_F(AppScan, EmptyFolderAndFoldersInsideAreNotRead) {
-    EXPECT_EQ(ScanDefinitionFolder(folder_, &LogApp), 0u);
+    EXPECT_EQ(ScanDefinitionFolder(libraryFolder_, &LogApp), 0u);
     EXPECT_TRUE(g_seen.empty());
     EXPECT_EQ(AppRecordCount(), 0u);
 
@@ -125,7 +197,7 @@ TEST_F(AppScan, EmptyFolderAndFoldersInsideAreNotRead) {
     ASSERT_TRUE(kt::MakeFolders(folder_ + "\\folder.ini"));
     ASSERT_TRUE(kt::MakeDirectoryLink(folder_ + "\\link", elsewhere));
     ASSERT_TRUE(kt::WriteFileBytes(folder_ + "\\top.txt", Definition("Top")));
-    EXPECT_EQ(ScanDefinitionFolder(folder_, &LogApp), 0u);
+    EXPECT_EQ(ScanDefinitionFolder(libraryFolder_, &LogApp), 0u);
     ASSERT_EQ(g_seen.size(), 1u);
     EXPECT_EQ(g_seen[0].name, "Top");
     EXPECT_EQ(AppRecordCount(), 1u);
@@ -134,8 +206,8 @@ TEST_F(AppScan, EmptyFolderAndFoldersInsideAreNotRead) {
 TEST_F(AppScan, EveryScanAppendsAndErasingFindsEachNameInAnyCase) {
     ASSERT_TRUE(kt::WriteFileBytes(folder_ + "\\alpha.ini", Definition("Alpha Writer", {}, "first", "1")));
     ASSERT_TRUE(kt::WriteFileBytes(folder_ + "\\beta", Definition("Beta Viewer", {}, "second", "2")));
-    EXPECT_EQ(ScanDefinitionFolder(folder_, &LogApp), 0u);
-    EXPECT_EQ(ScanDefinitionFolder(folder_, &LogApp), 0u);
+    EXPECT_EQ(ScanDefinitionFolder(libraryFolder_, &LogApp), 0u);
+    EXPECT_EQ(ScanDefinitionFolder(libraryFolder_, &LogApp), 0u);
     EXPECT_EQ(g_seen.size(), 4u);
     ASSERT_EQ(AppRecordCount(), 4u);
     std::multiset<std::string> names;
@@ -148,12 +220,12 @@ TEST_F(AppScan, EveryScanAppendsAndErasingFindsEachNameInAnyCase) {
     EXPECT_EQ(EraseAppInfo("Beta"), kEraseAppInfoUnknown);
     const AppRecord* found = FindAppRecord("bEtA vIeWeR");
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(std::string(found->definitionPath), folder_ + "\\beta");
+    EXPECT_EQ(found->definitionPath, libraryFolder_ + L"\\beta");
 }
 
 TEST_F(AppScan, TheCallbackMayBeAbsent) {
     ASSERT_TRUE(kt::WriteFileBytes(folder_ + "\\a.ini", Definition("Quiet")));
-    EXPECT_EQ(ScanDefinitionFolder(folder_, nullptr), 0u);
+    EXPECT_EQ(ScanDefinitionFolder(libraryFolder_, nullptr), 0u);
     EXPECT_EQ(AppRecordCount(), 1u);
     EXPECT_NE(FindAppRecord("quiet"), nullptr);
 }
@@ -167,7 +239,7 @@ TEST_F(AppScan, BeyondTheTableReportedButNotRecorded) {
     for (int scan = 0; scan < 2; ++scan) {
         SCOPED_TRACE(scan);
         apps_test::ResetLog();
-        EXPECT_EQ(ScanDefinitionFolder(folder_, &LogApp), 0u);
+        EXPECT_EQ(ScanDefinitionFolder(libraryFolder_, &LogApp), 0u);
         ASSERT_EQ(g_seen.size(), static_cast<std::size_t>(kFiles));
         EXPECT_EQ(AppRecordCount(), kAppTableCapacity);
     }

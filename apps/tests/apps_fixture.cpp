@@ -1,5 +1,7 @@
 #include "apps/tests/apps_fixture.h"
 
+#include <windows.h>
+
 namespace apps_test {
 
 std::vector<SeenApp> g_seen;
@@ -19,6 +21,18 @@ std::string RegEntry(const std::string& root, const std::string& keyPath, const 
 std::string FileEntry(const std::string& location, const std::string& type, const std::string& action,
                       const std::string& name) {
     return "Location: " + location + ";Type: " + type + ";Action: " + action + ";Name: " + name;
+}
+
+std::string Utf16File(const std::string& utf8) {
+    std::string bytes = "\xFF\xFE";
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
+    for (const wchar_t unit : wide) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>((unit >> 8) & 0xFF);
+    }
+    return bytes;
 }
 
 void ResetLog() { g_seen.clear(); }

@@ -22,6 +22,11 @@ std::string RegEntry(const std::string& root, const std::string& keyPath, const 
 std::string FileEntry(const std::string& location, const std::string& type, const std::string& action,
                       const std::string& name);
 
+// The bytes of a UTF-16 (little-endian) file with its byte order mark,
+// holding the UTF-8 text: the form in which a profile file holds text
+// beyond the code page.
+std::string Utf16File(const std::string& utf8);
+
 struct SeenApp {
     std::string name;
     int reserved;

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "apps/tests/apps_fixture.h"
+#include "frame/win_handle.h"
 #include "tests/support/host_sandbox.h"
 #include "tests/support/registry.h"
+#include "tests/support/wide_files.h"
 
 namespace {
 
 using apps_test::Definition;
+using apps_test::RegEntry;
 using Tree = std::vector<std::string>;
 
 // The output's lines without the console's carriage returns.
@@ -69,6 +72,81 @@ TEST(AppsExports, EraseThroughTheImportLibrary) {
     EXPECT_EQ(Lines(run.output), (std::vector<std::string>{"before=0x0D79A002 null=0x0D6CA002 empty=0x0D6CA002",
                                                            "scan=0", "One Editor=0x00000000",
                                                            "one EDITOR=0x00000000", "One=0x0D79A002"}));
+}
+
+// Runs "PROGRAM --kt-scenario NAME ARGS..." for a program whose path the
+// code page cannot spell, its output taken through a file beside it.
+kt::ChildResult RunWideHost(const std::wstring& program, const std::string& scenario,
+                            const std::vector<std::string>& arguments) {
+    kt::ChildResult result;
+    const std::wstring shown = kt::ShownPath(program);
+    const std::wstring folder = shown.substr(0, shown.find_last_of(L'\\'));
+    std::string tail = "--kt-scenario " + kt::QuoteArgument(scenario);
+    for (const std::string& argument : arguments) tail += " " + kt::QuoteArgument(argument);
+    std::wstring commandLine = L"\"" + shown + L"\" " + kt::Wide(tail);
+
+    const std::wstring outputPath = program + L".output";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    kestrune::UniqueFile output(::CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    kestrune::UniqueFile input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                             OPEN_EXISTING, 0, nullptr));
+    if (!output || !input) return result;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.get();
+    startup.hStdOutput = output.get();
+    startup.hStdError = output.get();
+    kestrune::UniqueProcessInformation process;
+    result.started = ::CreateProcessW(shown.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                      folder.c_str(), &startup, process.put()) != 0;
+    output.reset();
+    if (!result.started) return result;
+    result.processId = process.processId();
+    result.timedOut = ::WaitForSingleObject(process.process(), 120000) != WAIT_OBJECT_0;
+    if (result.timedOut) {
+        ::TerminateProcess(process.process(), 999);
+        ::WaitForSingleObject(process.process(), 5000);
+    }
+    ::GetExitCodeProcess(process.process(), &result.exitCode);
+    result.output = kt::ReadFileW(outputPath);
+    return result;
+}
+
+TEST(AppsExports, ScanAndEraseBelowAHostFolderOfAnyName) {
+    // The host and what ships with it in a folder named in CJK characters,
+    // which the code page cannot spell.
+    kt::HostSandbox sandbox;
+    ASSERT_TRUE(sandbox.AddHost());
+    const std::wstring host = kt::LibraryPath(sandbox.folder()) + L"\\\u4E3B\u673A \u65E5\u672C";
+    ASSERT_TRUE(kt::MakeFoldersW(host + L"\\Plug-Ins"));
+    std::vector<std::string> files = kt::ShippedFiles();
+    files.push_back("kt_host.exe");
+    for (const std::string& file : files) {
+        ASSERT_TRUE(::CopyFileW(kt::LibraryPath(sandbox / file).c_str(), (host + L"\\" + kt::Wide(file)).c_str(), FALSE))
+            << file;
+    }
+    kt::TestRegistryKey key;
+    ASSERT_TRUE(kt::CreateKey(HKEY_CURRENT_USER, key / "target"));
+    ASSERT_TRUE(kt::WriteFileW(host + L"\\Plug-Ins\\one.ini", Definition("One Editor", {}, "edits", "7")));
+    ASSERT_TRUE(kt::WriteFileW(host + L"\\Plug-Ins\\\u5B9A\u4E49 \u0444\u0430\u0439\u043B.ini",
+                               Definition("Wide Named", {"[Registry]", "Reg0=" + RegEntry("HKEY_CURRENT_USER",
+                                                                                          key.path(), "target")},
+                                          "named", "3")));
+    // The folder spelled in the code page ("?" for each of those characters)
+    // would find no definition at all.
+    kt::ChildResult run = RunWideHost(host + L"\\kt_host.exe", "AppsScan", {});
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(SortedLines(run.output),
+              (std::vector<std::string>{"One Editor|0|7|edits", "Wide Named|0|3|named", "rc=0"}));
+
+    run = RunWideHost(host + L"\\kt_host.exe", "AppsErase", {"Wide Named"});
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(Lines(run.output), (std::vector<std::string>{"before=0x0D79A002 null=0x0D6CA002 empty=0x0D6CA002",
+                                                           "scan=0", "Wide Named=0x00000000"}));
+    EXPECT_FALSE(kt::KeyExists(HKEY_CURRENT_USER, key / "target"));
 }
 
 // The traces of one shipped sample application, and what must stay.

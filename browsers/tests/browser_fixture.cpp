@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
+#include "frame/win_handle.h"
 #include "tests/support/child_process.h"
+#include "tests/support/wide_files.h"
 
 namespace kestrune::browsers::testing {
 
@@ -51,12 +54,9 @@ bool SetLocalWriteTime(const std::string& path, WORD year, WORD month, WORD day,
     FILETIME localTime{};
     FILETIME utc{};
     if (!::SystemTimeToFileTime(&local, &localTime) || !::LocalFileTimeToFileTime(&localTime, &utc)) return false;
-    HANDLE file = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool ok = ::SetFileTime(file, nullptr, nullptr, &utc) != FALSE;
-    ::CloseHandle(file);
-    return ok;
+    const UniqueFile file(::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+    return file && ::SetFileTime(file.get(), nullptr, nullptr, &utc) != FALSE;
 }
 
 std::vector<std::string> TraceLines(const kt::DebugOutputCapture& capture, DWORD processId) {
@@ -77,13 +77,12 @@ bool HoldsInOrder(const std::vector<std::string>& lines, const std::vector<std::
 std::vector<std::string> ListingOrder(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA entry;
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    const UniqueFind search(::FindFirstFileA((folder + "\\*").c_str(), &entry));
+    if (!search) return names;
     do {
         const std::string name = entry.cFileName;
         if (name != "." && name != "..") names.push_back(name);
-    } while (::FindNextFileA(search, &entry));
-    ::FindClose(search);
+    } while (::FindNextFileA(search.get(), &entry));
     return names;
 }
 
@@ -108,6 +107,84 @@ bool LinkToCanary(const BrowserFolders& folders, const std::string& link) {
     if (slash != std::string::npos) kt::MakeFolders(link.substr(0, slash));
     return kt::MakeDirectoryLink(link, folders.canary()) &&
            (kt::Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool LinkFileToCanary(const BrowserFolders& folders, const std::string& link) {
+    const std::size_t slash = link.find_last_of('\\');
+    if (slash != std::string::npos) kt::MakeFolders(link.substr(0, slash));
+    const std::string unixLink = kt::UnixPath(link);
+    const std::string unixTarget = kt::UnixPath(folders.canary() + "\\keep.txt");
+    if (unixLink.empty() || unixTarget.empty() || !kt::StartUnix({"/bin/ln", "-s", unixTarget, unixLink})) return false;
+    return kt::WaitUntil([&] { return kt::FileExists(link); });
+}
+
+const std::vector<std::wstring>& UnusualFiles() {
+    static const std::vector<std::wstring> files = [] {
+        // No name starts with a dot: Wine shows such a file as hidden, and
+        // the cleaners' scans never select a hidden file.
+        std::vector<std::wstring> list = {
+            L"\u7f13\u5b58\u6570\u636e.bin",  // CJK
+            L"\u03b4\u03b5\u03b4\u03bf\u03bc\u03ad\u03bd\u03b1.bin",  // Greek
+            L"\U0001F36A\U0001F5C2.bin",  // emoji, outside the BMP
+            L"a\uFF3C..\uFF3Cb.bin",  // fullwidth reverse solidus
+            L"\uFF0E\uFF0E",  // fullwidth full stops
+            L"\u2024\u2024",  // one dot leaders
+            L"\u2024\u2024\u2215\u2024\u2024\u2215c.bin",  // and division slashes
+            L"\u30d5\u30a9\u30eb\u30c0\\\u0394\u03b5\u03af\u03b3\u03bc\u03b1.txt",  // in a subfolder
+        };
+        // Six levels of 50 characters: deeper than 300 below the folder.
+        std::wstring deep;
+        for (wchar_t level = L'1'; level <= L'6'; ++level) deep += std::wstring(49, L'd') + level + L"\\";
+        list.push_back(deep + L"deep.bin");
+        return list;
+    }();
+    return files;
+}
+
+bool MakeUnusualFiles(const std::wstring& folder) {
+    for (const std::wstring& relative : UnusualFiles()) {
+        const std::wstring path = folder + L"\\" + relative;
+        const std::size_t slash = path.find_last_of(L'\\');
+        if (!kt::MakeFoldersW(path.substr(0, slash)) || !kt::WriteFileW(path, kt::Narrow(relative))) return false;
+    }
+    return true;
+}
+
+std::vector<bool> UnusualFilesLeft(const std::wstring& folder) {
+    std::vector<bool> left;
+    for (const std::wstring& relative : UnusualFiles()) left.push_back(kt::ExistsW(folder + L"\\" + relative));
+    return left;
+}
+
+bool MakeClimbingName(const std::wstring& folder, ClimbingName* made) {
+    const std::wstring full = kt::LibraryPath(folder);
+    const std::size_t slash = full.find_last_of(L'\\');
+    made->inside = full + L"\\X\uFF3C..\uFF3C..\uFF3Coutside\\inside.bin";
+    made->outside = full.substr(0, slash) + L"\\outside\\keep.txt";
+    return kt::MakeFoldersW(made->inside.substr(0, made->inside.find_last_of(L'\\'))) &&
+           kt::WriteFileW(made->inside, "inside") && kt::MakeFoldersW(full.substr(0, slash) + L"\\outside") &&
+           kt::WriteFileW(made->outside, "keep");
+}
+
+ScratchDrive::ScratchDrive(const std::string& folder) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    const std::string unixFolder = kt::UnixPath(folder);
+    if (prefix == nullptr || unixFolder.empty()) return;
+    for (char letter = 'R'; letter <= 'Y'; ++letter) {
+        const std::string link = std::string(prefix) + "/dosdevices/" + static_cast<char>(letter + 32) + ":";
+        if (::GetFileAttributesA((std::string(1, letter) + ":\\").c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        if (!kt::StartUnix({"/bin/ln", "-s", unixFolder, link})) return;
+        root_ = std::string(1, letter) + ":\\";
+        link_ = link;
+        if (!kt::WaitUntil([&] { return ::GetFileAttributesA(root_.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
+            root_.clear();
+        }
+        return;
+    }
+}
+
+ScratchDrive::~ScratchDrive() {
+    if (!link_.empty()) kt::StartUnix({"/bin/rm", "-f", link_});
 }
 
 }  // namespace kestrune::browsers::testing

@@ -3,6 +3,8 @@
 // survive every cleaning.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -66,5 +68,48 @@ std::vector<std::string> MakeManyFiles(const std::string& root, int folders, int
 
 // A directory symlink to the canary, made from the Linux side.
 bool LinkToCanary(const BrowserFolders& folders, const std::string& link);
+
+// A Linux file symlink to the canary's keep.txt, which Wine lists as a plain
+// file.
+bool LinkFileToCanary(const BrowserFolders& folders, const std::string& link);
+
+// Relative paths of files that a cleaned folder may hold and that an ANSI
+// walk could not reach or would misread: names in other scripts (one outside
+// the BMP), the fullwidth reverse solidus "＼" and dot look-alikes that a
+// best-fit conversion turns into a backslash and "..", and one path longer
+// than 300 characters.
+const std::vector<std::wstring>& UnusualFiles();
+
+// Writes every file of UnusualFiles() below folder (a library path), with
+// its relative path as content.
+bool MakeUnusualFiles(const std::wstring& folder);
+
+// Whether each file of UnusualFiles() is still below folder, in that order.
+std::vector<bool> UnusualFilesLeft(const std::wstring& folder);
+
+// A folder named "X＼..＼..＼outside" holding one file, made in folder, and
+// a canary file "outside/keep.txt" where a best-fit reading of that name
+// would lead: in the parent of folder.
+struct ClimbingName {
+    std::wstring inside;   // the file in the oddly named folder
+    std::wstring outside;  // the canary file in the parent
+};
+bool MakeClimbingName(const std::wstring& folder, ClimbingName* made);
+
+// A drive letter of the test's own whose root is a scratch folder, so that
+// the system folders can lie directly below a drive root. root() is "" when
+// none could be made.
+class ScratchDrive {
+public:
+    explicit ScratchDrive(const std::string& folder);
+    ~ScratchDrive();
+    ScratchDrive(const ScratchDrive&) = delete;
+    ScratchDrive& operator=(const ScratchDrive&) = delete;
+    const std::string& root() const { return root_; }  // "R:\\"
+
+private:
+    std::string root_;
+    std::string link_;
+};
 
 }  // namespace kestrune::browsers::testing

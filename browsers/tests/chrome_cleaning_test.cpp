@@ -11,6 +11,7 @@
 #include "browsers/tests/browser_fixture.h"
 #include "frame/process_state.h"
 #include "kestrune.h"
+#include "tests/support/wide_files.h"
 
 namespace kestrune::browsers {
 namespace {
@@ -33,7 +34,7 @@ protected:
         EXPECT_EQ(FilesLeft(folders_.chromeProfile("Profile 1")), All());
     }
     void MakeProfiles() {
-        kt::RemoveTree(folders_.localAppData() + "\\Google");
+        kt::RemoveTreeW(kt::Wide(folders_.localAppData() + "\\Google"));
         for (const char* profile : {"Default", "Profile 1"}) {
             ASSERT_TRUE(kt::MakeTree(folders_.chromeProfile(profile), All()));
             ASSERT_TRUE(::SetFileAttributesA((folders_.chromeProfile(profile) + "\\Cache\\hidden_0").c_str(),
@@ -99,6 +100,39 @@ TEST_F(Chrome, EachItemRemovesItsOwnTracesOfTheDefaultProfile) {
     }
 }
 
+TEST_F(Chrome, FilesOfAnyNameAndDepthGoAndNothingOutsideTheCleanedFolders) {
+    std::vector<std::string> history = {"JumpListIcons\\a.ico", "JumpListIconsOld\\b.ico"};
+    history.insert(history.end(), kHistoryFiles.begin(), kHistoryFiles.end());
+    struct Case {
+        const char* item;
+        const char* folder;  // below the profile, where the odd files are put
+        std::vector<std::string> gone;
+    };
+    const Case cases[] = {
+        {"TempDir", "Cache", {"Cache\\data_0", "Cache\\data_1", "Cache\\sub\\f_0001"}},
+        {"BrownHistory", "JumpListIcons", history},
+        {"BrownHistory", "JumpListIconsOld", history},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        MakeProfiles();
+        const std::wstring folder = kt::LibraryPath(Default() + "\\" + c.folder);
+        ASSERT_TRUE(testing::MakeUnusualFiles(folder));
+        // Read as a path, its name leads to "Default\outside".
+        testing::ClimbingName climbing;
+        ASSERT_TRUE(testing::MakeClimbingName(folder, &climbing));
+        EXPECT_EQ(Google_Delete_History(c.item), 0u);
+        EXPECT_EQ(testing::UnusualFilesLeft(folder), std::vector<bool>(testing::UnusualFiles().size(), false));
+        EXPECT_FALSE(kt::ExistsW(climbing.inside));
+        EXPECT_EQ(kt::ReadFileW(climbing.outside), "keep");
+        std::vector<std::string> left;
+        for (const std::string& file : All()) {
+            if (kt::FileExists(Default() + "\\" + file)) left.push_back(file);
+        }
+        EXPECT_EQ(left, Without(c.gone));
+    }
+}
+
 TEST_F(Chrome, HistoryFilesGoWithoutJumpListFolders) {
     kt::RemoveTree(Default() + "\\JumpListIcons");
     kt::RemoveTree(Default() + "\\JumpListIconsOld");
@@ -118,11 +152,13 @@ TEST_F(Chrome, ACancelDuringTheCacheScanStillDeletesTheFirstCollectedFile) {
     });
     EXPECT_EQ(Google_Delete_History("TempDir"), 0u);
     canceller.join();
-    const std::vector<std::string>& collected = frame::ResultList();
+    const std::vector<std::wstring>& collected = frame::ResultList();
     ASSERT_FALSE(collected.empty());
     EXPECT_LT(collected.size(), 100u);  // the walk ended early
-    EXPECT_FALSE(kt::FileExists(collected[0]));
-    for (std::size_t i = 1; i < collected.size(); ++i) EXPECT_TRUE(kt::FileExists(collected[i])) << collected[i];
+    EXPECT_FALSE(kt::ExistsW(collected[0]));
+    for (std::size_t i = 1; i < collected.size(); ++i) {
+        EXPECT_TRUE(kt::ExistsW(collected[i])) << kt::Narrow(collected[i]);
+    }
     EXPECT_EQ(FilesLeft(Default()).size() + 1, All().size() + files.size());
 }
 
@@ -142,10 +178,15 @@ TEST_F(Chrome, ACancelDuringTheJumpListsLeavesTheHistoryFiles) {
 TEST_F(Chrome, NeverFollowsALinkInsideTheCleanedFolders) {
     ASSERT_TRUE(testing::LinkToCanary(folders_, Default() + "\\Cache\\linked"));
     ASSERT_TRUE(testing::LinkToCanary(folders_, Default() + "\\JumpListIcons\\linked"));
+    // File links, which the platform lists as plain files: neither collected
+    // nor deleted.
+    ASSERT_TRUE(testing::LinkFileToCanary(folders_, Default() + "\\Cache\\linked.txt"));
+    ASSERT_TRUE(testing::LinkFileToCanary(folders_, Default() + "\\JumpListIconsOld\\linked.txt"));
     EXPECT_EQ(Google_Delete_History("TempDir"), 0u);
     EXPECT_EQ(Google_Delete_History("BrownHistory"), 0u);
     EXPECT_EQ(FilesLeft(Default()),
-              (std::vector<std::string>{"Cache\\hidden_0", "History", "JumpListIcons\\hidden.ico", "Preferences"}));
+              (std::vector<std::string>{"Cache\\hidden_0", "Cache\\linked.txt", "History",
+                                        "JumpListIconsOld\\linked.txt", "JumpListIcons\\hidden.ico", "Preferences"}));
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <thread>
 
 #include "browsers/cancel_flag.h"
+#include "browsers/firefox_cleaning.h"
 #include "browsers/tests/browser_fixture.h"
 #include "browsers/tests/sqlite_fixture.h"
 #include "frame/process_state.h"
 #include "kestrune.h"
 #include "tests/support/host_sandbox.h"
 #include "tests/support/scenario.h"
+#include "tests/support/wide_files.h"
 
 KT_SCENARIO(FirefoxItem) { return static_cast<int>(Firefox_Delete_History(args.at(0).c_str())); }
 
@@ -38,8 +40,8 @@ protected:
     void TearDown() override { folders_.ExpectCanaryIntact(); }
 
     void MakeProfiles() {
-        kt::RemoveTree(folders_.roamingProfiles());
-        kt::RemoveTree(folders_.localProfiles());
+        kt::RemoveTreeW(kt::Wide(folders_.roamingProfiles()));
+        kt::RemoveTreeW(kt::Wide(folders_.localProfiles()));
         ASSERT_TRUE(kt::MakeTree(Roaming(), {"cookies.sqlite", "formhistory.sqlite", "downloads.json", "prefs.js"}));
         ASSERT_TRUE(testing::MakePlacesDatabase(Roaming() + "\\places.sqlite"));
         ASSERT_TRUE(kt::MakeTree(Local(), {"cache2\\entries\\e1.bin", "cache2\\entries\\e2.bin",
@@ -161,6 +163,88 @@ TEST_F(Firefox, TraceLinesOfTheHistoryCleaner) {
                                                            "Firefox not find history dir"}));
     // The database was cleared all the same.
     EXPECT_EQ(testing::CountRows(Places(), "moz_historyvisits"), 0);
+}
+
+TEST_F(Firefox, FilesOfAnyNameAndDepthGoAndNothingOutsideTheCleanedFolders) {
+    struct Case {
+        const char* item;
+        const char* folder;  // below the local profile, where the odd files are put
+        std::vector<std::string> localLeft;
+    };
+    const Case cases[] = {
+        {"TempDir", "cache2",
+         {"cache2\\entries\\hidden.bin", "startupCache\\s.bin", "thumbnails\\hidden.png", "thumbnails\\t1.png",
+          "thumbnails\\t2.png"}},
+        {"BrownHistory", "thumbnails",
+         {"cache2\\entries\\e1.bin", "cache2\\entries\\e2.bin", "cache2\\entries\\hidden.bin", "startupCache\\s.bin",
+          "thumbnails\\hidden.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        MakeProfiles();
+        const std::wstring folder = kt::LibraryPath(Local() + "\\" + c.folder);
+        ASSERT_TRUE(testing::MakeUnusualFiles(folder));
+        // Read as a path, its name leads to the profile's "outside" folder.
+        testing::ClimbingName climbing;
+        ASSERT_TRUE(testing::MakeClimbingName(folder, &climbing));
+        EXPECT_EQ(Firefox_Delete_History(c.item), 0u);
+        EXPECT_EQ(testing::UnusualFilesLeft(folder), std::vector<bool>(testing::UnusualFiles().size(), false));
+        EXPECT_FALSE(kt::ExistsW(climbing.inside));
+        EXPECT_EQ(kt::ReadFileW(climbing.outside), "keep");
+        std::vector<std::string> left;
+        for (const std::string& file : AllLocal()) {
+            if (kt::FileExists(Local() + "\\" + file)) left.push_back(file);
+        }
+        EXPECT_EQ(left, c.localLeft);
+    }
+}
+
+TEST_F(Firefox, ProfilesOfAnyNameAreFoundAndNoDatabaseIsMade) {
+    struct Case {
+        std::wstring profile;  // roaming and local alike
+        bool withDatabase;
+    };
+    const Case cases[] = {
+        {L"\u043f\u0440\u043e\u0444\u0438\u043b\u044c.default-release", true},  // Cyrillic
+        {L"\u7528\u6237\u8d44\u6599.default", true},                                 // CJK
+        {L"\U0001F98A\uFF3C..\uFF3Cq.default", true},  // emoji, fullwidth reverse solidus
+        {L"\u03c0\u03c1\u03bf\u03c6\u03af\u03bb.default", false},                 // Greek
+        {kt::Wide(kProfile), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kt::Narrow(c.profile));
+        kt::RemoveTreeW(kt::Wide(folders_.roamingProfiles()));
+        kt::RemoveTreeW(kt::Wide(folders_.localProfiles()));
+        const std::wstring profiles = kt::LibraryPath(folders_.roamingProfiles());
+        const std::wstring roaming = profiles + L"\\" + c.profile;
+        const std::wstring local = kt::LibraryPath(folders_.localProfiles()) + L"\\" + c.profile;
+        for (const wchar_t* file : {L"cookies.sqlite", L"formhistory.sqlite", L"downloads.json", L"prefs.js"}) {
+            ASSERT_TRUE(kt::MakeFoldersW(roaming) && kt::WriteFileW(roaming + L"\\" + file, "x"));
+        }
+        if (c.withDatabase) {
+            ASSERT_TRUE(testing::MakePlacesDatabase(roaming + L"\\places.sqlite"));
+        }
+        for (const wchar_t* file : {L"cache2\\entries\\e1.bin", L"thumbnails\\t1.png"}) {
+            const std::wstring path = local + L"\\" + file;
+            ASSERT_TRUE(kt::MakeFoldersW(path.substr(0, path.find_last_of(L'\\'))) && kt::WriteFileW(path, "x"));
+        }
+
+        EXPECT_EQ(FindDefaultProfile(profiles), roaming + L"\\");
+        EXPECT_EQ(FindDefaultProfile(profiles + L"\\"), roaming + L"\\");
+        for (const char* item : {"Cookies", "FormData", "DownHistory", "BrownHistory", "TempDir"}) {
+            EXPECT_EQ(Firefox_Delete_History(item), 0u) << item;
+        }
+        // A profile without a database is not given one, nor a journal.
+        std::vector<std::wstring> roamingLeft = {L"prefs.js"};
+        if (c.withDatabase) roamingLeft.insert(roamingLeft.begin(), L"places.sqlite");
+        EXPECT_EQ(kt::ListTreeW(roaming), roamingLeft);
+        if (c.withDatabase) {
+            EXPECT_EQ(testing::CountRows(roaming + L"\\places.sqlite", "moz_historyvisits"), 0);
+            EXPECT_EQ(testing::CountRows(roaming + L"\\places.sqlite", "moz_places"), 3);
+        }
+        EXPECT_EQ(kt::ListTreeW(local),
+                  (std::vector<std::wstring>{L"cache2\\", L"cache2\\entries\\", L"thumbnails\\"}));
+    }
 }
 
 TEST_F(Firefox, DefaultProfileNeedsDotDefaultWithThisCase) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -18,12 +17,15 @@
 #include "browsers/tests/browser_fixture.h"
 #include "frame/process_state.h"
 #include "kestrune.h"
-#include "tests/support/child_process.h"
+#include "tests/support/wide_files.h"
 
 namespace kestrune::browsers {
 namespace {
 
 using testing::BrowserFolders;
+
+// The library's form of a fixture path.
+std::wstring Lib(const std::string& path) { return kt::LibraryPath(path); }
 
 struct WalkLog {
     std::vector<FileScanRecord> records;
@@ -36,8 +38,8 @@ std::uint32_t Record(FileScanRecord record) {
     return g_walk.stopAfter != 0 && g_walk.records.size() >= g_walk.stopAfter ? kWalkStop : 0;
 }
 
-std::set<std::string> SelectedPaths() {
-    std::set<std::string> paths;
+std::set<std::wstring> SelectedPaths() {
+    std::set<std::wstring> paths;
     for (const FileScanRecord& r : g_walk.records) {
         if (r.selected) paths.insert(r.path);
     }
@@ -52,50 +54,86 @@ protected:
         frame::ResultList().clear();
     }
     std::string Root() const { return folders_ / "root\\"; }
+    std::wstring LibRoot() const { return Lib(Root()); }
     BrowserFolders folders_;
 };
 
 // ---- FindSubfolder ----------------------------------------------------------
 
+// Files and folders (a trailing backslash) below root, of any name and depth.
+bool MakeTreeW(const std::wstring& root, const std::vector<std::wstring>& entries) {
+    for (const std::wstring& entry : entries) {
+        const std::wstring path = root.back() == L'\\' ? root + entry : root + L"\\" + entry;
+        const std::size_t slash = path.find_last_of(L'\\');
+        if (!kt::MakeFoldersW(path.substr(0, slash))) return false;
+        if (slash + 1 < path.size() && !kt::WriteFileW(path, kt::Narrow(entry))) return false;
+    }
+    return true;
+}
+
+// Six levels of 50 characters, so that what lies below is more than 300
+// characters down.
+std::wstring DeepFolders() {
+    std::wstring deep;
+    for (wchar_t level = L'1'; level <= L'6'; ++level) deep += std::wstring(49, L'v') + level + L"\\";
+    return deep;
+}
+
 TEST_F(FolderWalkers, FindSubfolderLooksAtMostTwoLevelsDown) {
     struct Case {
-        std::vector<std::string> tree;
-        const char* target;
-        const char* found;  // relative to the root, "" for none
+        std::vector<std::wstring> tree;
+        std::wstring target;
+        std::wstring found;  // relative to the root, "" for none
+        std::wstring root = L"";  // the start and root of the search, relative to Root()
     };
     const Case cases[] = {
-        {{"cache2\\"}, "cache2", "cache2\\"},
-        {{"p.default\\cache2\\x.bin"}, "cache2", "p.default\\cache2\\"},
-        {{"p.default\\CACHE2\\"}, "cache2", "p.default\\CACHE2\\"},
-        {{"p.default\\cache2\\"}, "Cache2", "p.default\\cache2\\"},
-        {{"p.default\\deep\\cache2\\"}, "cache2", ""},
-        {{"p.default\\deep\\deeper\\cache2\\"}, "cache2", ""},
-        {{"p.default\\other\\", "file.txt"}, "cache2", ""},
-        {{"p.default\\cache2.old\\"}, "cache2", ""},
+        {{L"cache2\\"}, L"cache2", L"cache2\\"},
+        {{L"p.default\\cache2\\x.bin"}, L"cache2", L"p.default\\cache2\\"},
+        {{L"p.default\\CACHE2\\"}, L"cache2", L"p.default\\CACHE2\\"},
+        {{L"p.default\\cache2\\"}, L"Cache2", L"p.default\\cache2\\"},
+        {{L"p.default\\deep\\cache2\\"}, L"cache2", L""},
+        {{L"p.default\\deep\\deeper\\cache2\\"}, L"cache2", L""},
+        {{L"p.default\\other\\", L"file.txt"}, L"cache2", L""},
+        {{L"p.default\\cache2.old\\"}, L"cache2", L""},
+        // Profiles of any name, the search deeper than 300 characters.
+        {{L"\u043f\u0440\u043e\u0444\u0438\u043b\u044c.default\\cache2\\"}, L"cache2",
+         L"\u043f\u0440\u043e\u0444\u0438\u043b\u044c.default\\cache2\\"},
+        {{L"\U0001F98A\u30d5\u30a1\u30a4\u30e4.default\\thumbnails\\t.png"}, L"thumbnails",
+         L"\U0001F98A\u30d5\u30a1\u30a4\u30e4.default\\thumbnails\\"},
+        {{DeepFolders() + L"p.default\\cache2\\"}, L"cache2", DeepFolders() + L"p.default\\cache2\\",
+         DeepFolders()},
+        // Names that only read as the one sought: never taken for it.
+        {{L"p.default\\c\uFF41che2\\"}, L"cache2", L""},
+        {{L"p\uFF3C..\uFF3Ccache2\\", L"q.default\\x\uFF3C..\uFF3Ccache2\\"}, L"cache2", L""},
+        // Read as a path, this folder would lead to the canary and its cache2.
+        {{L"X\uFF3C..\uFF3C..\uFF3Ccanary\\"}, L"cache2", L""},
+        {{L"\uFF0E\uFF0E\\cache2\\"}, L"cache2", L"\uFF0E\uFF0E\\cache2\\"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.found);
-        kt::RemoveTree(Root());
-        ASSERT_TRUE(kt::MakeTree(folders_ / "root", c.tree));
-        char found[260] = {};
-        EXPECT_EQ(FindSubfolder(Root().c_str(), c.target, &Record, found, 2, Root().c_str()), 0u);
-        EXPECT_EQ(std::string(found), c.found[0] ? Root() + c.found : "");
+        SCOPED_TRACE(kt::Narrow(c.tree[0]));
+        kt::RemoveTreeW(Lib(folders_ / "root"));
+        ASSERT_TRUE(MakeTreeW(LibRoot(), c.tree));
+        const std::wstring root = LibRoot() + c.root;
+        std::wstring found;
+        EXPECT_EQ(FindSubfolder(root, c.target, &Record, &found, 2, root), 0u);
+        EXPECT_EQ(found, c.found.empty() ? L"" : LibRoot() + c.found);
     }
 }
 
 TEST_F(FolderWalkers, FindSubfolderStartsWithOrWithoutBackslash) {
     ASSERT_TRUE(kt::MakeTree(folders_ / "root", {"a\\thumbnails\\"}));
-    const std::string plain = folders_ / "root";
-    char found[260] = {};
-    EXPECT_EQ(FindSubfolder(plain.c_str(), "thumbnails", nullptr, found, 2, Root().c_str()), 0u);
-    EXPECT_EQ(std::string(found), Root() + "a\\thumbnails\\");
+    const std::wstring plain = Lib(folders_ / "root");
+    std::wstring found;
+    EXPECT_EQ(FindSubfolder(plain, L"thumbnails", nullptr, &found, 2, LibRoot()), 0u);
+    EXPECT_EQ(found, LibRoot() + L"a\\thumbnails\\");
 }
 
 TEST_F(FolderWalkers, FindSubfolderDoesNothingWhenFoundIsNotEmpty) {
     ASSERT_TRUE(kt::MakeTree(folders_ / "root", {"a.txt", "cache2\\"}));
-    char found[260] = "C:\\already\\";
-    EXPECT_EQ(FindSubfolder(Root().c_str(), "cache2", &Record, found, 2, Root().c_str()), 1u);
-    EXPECT_STREQ(found, "C:\\already\\");
+    std::wstring found = L"C:\\already\\";
+    EXPECT_EQ(FindSubfolder(LibRoot(), L"cache2", &Record, &found, 2, LibRoot()), 1u);
+    EXPECT_EQ(found, L"C:\\already\\");
+    EXPECT_EQ(FindSubfolder(LibRoot(), L"cache2", &Record, nullptr, 2, LibRoot()), 1u);
     EXPECT_TRUE(g_walk.records.empty());
 }
 
@@ -110,13 +148,13 @@ TEST_F(FolderWalkers, FindSubfolderEndsTheListingOfAFolderAtTooDeepASubfolder) {
         if (name == "s") break;
         ++before;
     }
-    char found[260] = {};
-    EXPECT_EQ(FindSubfolder(Root().c_str(), "nothing", &Record, found, 2, Root().c_str()), 0u);
+    std::wstring found;
+    EXPECT_EQ(FindSubfolder(LibRoot(), L"nothing", &Record, &found, 2, LibRoot()), 0u);
     EXPECT_EQ(g_walk.records.size(), before);
     // Every record is the blank one that only lets the callback stop.
     for (const FileScanRecord& r : g_walk.records) {
         EXPECT_EQ(r.selected, 0);
-        EXPECT_EQ(r.path[0], '\0');
+        EXPECT_TRUE(r.path.empty());
         EXPECT_EQ(r.sizeLow | r.sizeHigh | r.tag, 0u);
     }
 }
@@ -124,17 +162,17 @@ TEST_F(FolderWalkers, FindSubfolderEndsTheListingOfAFolderAtTooDeepASubfolder) {
 TEST_F(FolderWalkers, FindSubfolderStopPassesThroughEveryLevel) {
     ASSERT_TRUE(kt::MakeTree(folders_ / "root", {"a\\b\\one.txt", "a\\b\\two.txt", "z\\cache2\\", "cache2x\\"}));
     g_walk.stopAfter = 1;
-    char found[260] = {};
+    std::wstring found;
     // Depth 3 allowed, so that b is entered.
-    const std::uint32_t result = FindSubfolder(Root().c_str(), "cache2", &Record, found, 3, Root().c_str());
+    const std::uint32_t result = FindSubfolder(LibRoot(), L"cache2", &Record, &found, 3, LibRoot());
     const std::vector<std::string> top = testing::ListingOrder(folders_ / "root");
     const bool zFirst = std::find(top.begin(), top.end(), "z") < std::find(top.begin(), top.end(), "a");
     if (zFirst) {
         EXPECT_EQ(result, 0u);
-        EXPECT_EQ(std::string(found), Root() + "z\\cache2\\");
+        EXPECT_EQ(found, LibRoot() + L"z\\cache2\\");
     } else {
         EXPECT_EQ(result, kWalkStop);
-        EXPECT_EQ(found[0], '\0');
+        EXPECT_TRUE(found.empty());
         EXPECT_EQ(g_walk.records.size(), 1u);
     }
 }
@@ -145,10 +183,10 @@ TEST_F(FolderWalkers, FindSubfolderNeverFollowsALink) {
     ASSERT_TRUE(kt::MakeTree(folders_ / "root", {"p\\"}));
     ASSERT_TRUE(testing::LinkToCanary(folders_, Root() + "p\\linked"));
     ASSERT_TRUE(testing::LinkToCanary(folders_, Root() + "cache2"));
-    char found[260] = {};
-    EXPECT_EQ(FindSubfolder((Root() + "p\\").c_str(), "cache2", &Record, found, 2, Root().c_str()), 0u);
-    EXPECT_EQ(FindSubfolder(Root().c_str(), "cache2", &Record, found, 2, Root().c_str()), 0u);
-    EXPECT_EQ(found[0], '\0');
+    std::wstring found;
+    EXPECT_EQ(FindSubfolder(LibRoot() + L"p\\", L"cache2", &Record, &found, 2, LibRoot()), 0u);
+    EXPECT_EQ(FindSubfolder(LibRoot(), L"cache2", &Record, &found, 2, LibRoot()), 0u);
+    EXPECT_TRUE(found.empty());
     EXPECT_TRUE(g_walk.records.empty());
     folders_.ExpectCanaryIntact();
 }
@@ -170,9 +208,9 @@ protected:
         ASSERT_TRUE(testing::SetLocalWriteTime(Root() + "old.txt", 2001, 1, 1, 8, 30));
         ASSERT_TRUE(testing::SetLocalWriteTime(Root() + "new.txt", 2030, 12, 31, 23, 0));
     }
-    std::set<std::string> Paths(std::initializer_list<const char*> relative) const {
-        std::set<std::string> paths;
-        for (const char* r : relative) paths.insert(Root() + r);
+    std::set<std::wstring> Paths(std::initializer_list<const char*> relative) const {
+        std::set<std::wstring> paths;
+        for (const char* r : relative) paths.insert(Lib(Root() + r));
         return paths;
     }
 };
@@ -226,26 +264,25 @@ TEST_F(ScanFolder, EveryFilterOfTheParameters) {
         SCOPED_TRACE(c.what);
         g_walk = WalkLog{};
         FolderScanParams params;
-        PrepareCleanerScan(params, Root().c_str());
+        PrepareCleanerScan(params, LibRoot());
         c.adjust(params);
         EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
         EXPECT_EQ(g_walk.records.size(), 8u);  // every file is reported, selected or not
         EXPECT_EQ(SelectedPaths(), Paths(c.selected));
-        EXPECT_EQ(std::string(params.folder), Root());
+        EXPECT_EQ(params.folder, LibRoot());
     }
 }
 
 TEST_F(ScanFolder, RecordsAndTotals) {
     FolderScanParams params;
-    PrepareCleanerScan(params, Root().c_str());
+    PrepareCleanerScan(params, LibRoot());
     params.tag = 0x5A5A1234;
     ScanTotals totals{100, 1000};
     EXPECT_EQ(ScanFolderFiles(params, &Record, &totals), 0u);
     std::uint64_t bytes = 0;
     for (const FileScanRecord& r : g_walk.records) {
         EXPECT_EQ(r.tag, 0x5A5A1234u);
-        const std::string path = r.path;
-        const std::string relative = path.substr(Root().size());
+        const std::string relative = kt::Narrow(r.path.substr(LibRoot().size()));
         if (r.selected) bytes += r.sizeLow;
         EXPECT_EQ(r.sizeHigh, 0u);
         EXPECT_EQ(r.sizeLow, relative == "big.bin" ? 1000u : relative.size()) << relative;
@@ -256,7 +293,7 @@ TEST_F(ScanFolder, RecordsAndTotals) {
 
 TEST_F(ScanFolder, WithoutRecursionOnlyTheTopLevel) {
     FolderScanParams params;
-    PrepareCleanerScan(params, Root().c_str());
+    PrepareCleanerScan(params, LibRoot());
     params.recurse = 0;
     EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
     EXPECT_EQ(SelectedPaths(), Paths({"plain.txt", "old.txt", "new.txt", "big.bin"}));
@@ -265,8 +302,8 @@ TEST_F(ScanFolder, WithoutRecursionOnlyTheTopLevel) {
 
 TEST_F(ScanFolder, PatternAppliesToSubfolderNamesToo) {
     FolderScanParams params;
-    PrepareCleanerScan(params, Root().c_str());
-    std::strcpy(params.pattern, "*.txt");
+    PrepareCleanerScan(params, LibRoot());
+    params.pattern = L"*.txt";
     EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
     EXPECT_EQ(SelectedPaths(), Paths({"plain.txt", "old.txt", "new.txt"}));
 }
@@ -277,10 +314,10 @@ TEST_F(ScanFolder, StopEndsEveryLevelAndRestoresTheFolder) {
         g_walk = WalkLog{};
         g_walk.stopAfter = stopAfter;
         FolderScanParams params;
-        PrepareCleanerScan(params, Root().c_str());
+        PrepareCleanerScan(params, LibRoot());
         EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), kWalkStop);
         EXPECT_EQ(g_walk.records.size(), stopAfter);
-        EXPECT_EQ(std::string(params.folder), Root());
+        EXPECT_EQ(params.folder, LibRoot());
     }
 }
 
@@ -288,14 +325,21 @@ TEST_F(ScanFolder, LongNameFormAndMissingFolder) {
     ASSERT_TRUE(kt::MakeTree(folders_ / "root", {"A Rather Long Folder Name\\Some Long File Name.text"}));
     char shortPath[260] = {};
     ASSERT_NE(::GetShortPathNameA((Root() + "A Rather Long Folder Name").c_str(), shortPath, sizeof shortPath), 0u);
-    FolderScanParams params;
-    PrepareCleanerScan(params, (std::string(shortPath) + "\\").c_str());
-    EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
-    ASSERT_EQ(g_walk.records.size(), 1u);
-    EXPECT_STREQ(g_walk.records[0].path, (Root() + "A Rather Long Folder Name\\Some Long File Name.text").c_str());
+    ASSERT_EQ(std::string(shortPath).find("A Rather Long"), std::string::npos) << shortPath;
+    // The short name as a host gives it, and in the library's own form.
+    for (const std::wstring& folder : {kt::Wide(shortPath) + L"\\", Lib(shortPath) + L"\\", Lib(shortPath)}) {
+        SCOPED_TRACE(kt::Narrow(folder));
+        g_walk = WalkLog{};
+        FolderScanParams params;
+        PrepareCleanerScan(params, folder);
+        EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
+        ASSERT_EQ(g_walk.records.size(), 1u);
+        EXPECT_EQ(g_walk.records[0].path, Lib(Root() + "A Rather Long Folder Name\\Some Long File Name.text"));
+    }
 
     g_walk = WalkLog{};
-    PrepareCleanerScan(params, (folders_ / "absent\\").c_str());
+    FolderScanParams params;
+    PrepareCleanerScan(params, Lib(folders_ / "absent\\"));
     EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
     EXPECT_TRUE(g_walk.records.empty());
 }
@@ -303,88 +347,89 @@ TEST_F(ScanFolder, LongNameFormAndMissingFolder) {
 TEST_F(ScanFolder, NeverEntersALink) {
     ASSERT_TRUE(testing::LinkToCanary(folders_, Root() + "sub\\linked"));
     ASSERT_TRUE(testing::LinkToCanary(folders_, Root() + "Cache\\linked"));
+    // A file link, which the platform lists as a plain file, is no file of
+    // the folder either.
+    ASSERT_TRUE(testing::LinkFileToCanary(folders_, Root() + "Cache\\linked.txt"));
     FolderScanParams params;
-    PrepareCleanerScan(params, Root().c_str());
+    PrepareCleanerScan(params, LibRoot());
     std::strcpy(params.mode, "FolderFirFox");
     EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
     EXPECT_EQ(g_walk.records.size(), 8u);
-    for (const FileScanRecord& r : g_walk.records) EXPECT_EQ(std::string(r.path).find("linked"), std::string::npos);
+    for (const FileScanRecord& r : g_walk.records) EXPECT_EQ(r.path.find(L"linked"), std::wstring::npos);
     folders_.ExpectCanaryIntact();
 }
-
-// A drive letter of the test's own whose root is a scratch folder, so that
-// the system folders can lie directly below a drive root.
-class ScratchDrive {
-public:
-    explicit ScratchDrive(const std::string& folder) {
-        const char* prefix = std::getenv("WINEPREFIX");
-        const std::string unixFolder = kt::UnixPath(folder);
-        if (prefix == nullptr || unixFolder.empty()) return;
-        for (char letter = 'R'; letter <= 'Y'; ++letter) {
-            const std::string link = std::string(prefix) + "/dosdevices/" + static_cast<char>(letter + 32) + ":";
-            if (::GetFileAttributesA((std::string(1, letter) + ":\\").c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-            if (!kt::StartUnix({"/bin/ln", "-s", unixFolder, link})) return;
-            root_ = std::string(1, letter) + ":\\";
-            link_ = link;
-            if (!kt::WaitUntil([&] { return ::GetFileAttributesA(root_.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
-                root_.clear();
-            }
-            return;
-        }
-    }
-    ~ScratchDrive() {
-        if (!link_.empty()) kt::StartUnix({"/bin/rm", "-f", link_});
-    }
-    const std::string& root() const { return root_; }
-
-private:
-    std::string root_;
-    std::string link_;
-};
 
 TEST_F(FolderWalkers, SystemFoldersAreSkippedOnlyBelowADriveRoot) {
     const std::vector<std::string> tree = {"RECYCLER\\r.txt", "$RECYCLE.BIN\\b.txt",
                                            "System Volume Information\\s.txt", "plain\\p.txt",
                                            "plain\\RECYCLER\\deep.txt", "top.txt"};
     ASSERT_TRUE(kt::MakeTree(folders_ / "drive", tree));
-    ScratchDrive drive(folders_ / "drive");
+    testing::ScratchDrive drive(folders_ / "drive");
     if (drive.root().empty()) GTEST_SKIP() << "no scratch drive letter could be made";
     FolderScanParams params;
-    PrepareCleanerScan(params, drive.root().c_str());
+    PrepareCleanerScan(params, Lib(drive.root()));
     EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
-    std::set<std::string> expected;
-    for (const char* f : {"plain\\p.txt", "plain\\RECYCLER\\deep.txt", "top.txt"}) expected.insert(drive.root() + f);
+    std::set<std::wstring> expected;
+    for (const char* f : {"plain\\p.txt", "plain\\RECYCLER\\deep.txt", "top.txt"}) {
+        expected.insert(Lib(drive.root() + f));
+    }
     EXPECT_EQ(SelectedPaths(), expected);
 
     // The same tree below an ordinary folder is walked whole.
     g_walk = WalkLog{};
-    PrepareCleanerScan(params, (folders_ / "drive\\").c_str());
+    PrepareCleanerScan(params, Lib(folders_ / "drive\\"));
     EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
     EXPECT_EQ(g_walk.records.size(), tree.size());
+}
+
+TEST_F(FolderWalkers, FilesOfAnyNameAndDepthAreReportedExactlyAndDeleted) {
+    const std::wstring odd = LibRoot() + L"odd";
+    ASSERT_TRUE(testing::MakeUnusualFiles(odd));
+    ASSERT_GT(odd.size() + testing::UnusualFiles().back().size(), 300u);
+    testing::ClimbingName climbing;
+    ASSERT_TRUE(testing::MakeClimbingName(odd, &climbing));
+
+    FolderScanParams params;
+    PrepareCleanerScan(params, odd);
+    EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
+    std::set<std::wstring> expected = {climbing.inside};
+    for (const std::wstring& relative : testing::UnusualFiles()) expected.insert(odd + L"\\" + relative);
+    EXPECT_EQ(SelectedPaths(), expected);
+    EXPECT_EQ(g_walk.records.size(), expected.size());  // nothing outside the folder was met
+    for (const FileScanRecord& r : g_walk.records) {
+        EXPECT_EQ(r.sizeLow, kt::ReadFileW(r.path).size()) << kt::Narrow(r.path);
+        EXPECT_EQ(CollectSelectedFile(r), 0u);
+    }
+    DeleteCollectedFiles();
+    EXPECT_EQ(testing::UnusualFilesLeft(odd), std::vector<bool>(testing::UnusualFiles().size(), false));
+    EXPECT_FALSE(kt::ExistsW(climbing.inside));
+    EXPECT_EQ(kt::ReadFileW(climbing.outside), "keep");
+    for (const std::wstring& left : kt::ListTreeW(odd)) EXPECT_EQ(left.back(), L'\\') << kt::Narrow(left);
+    folders_.ExpectCanaryIntact();
 }
 
 // ---- CollectSelectedFile, DeleteCollectedFiles, the cancel flag -------------
 
 TEST_F(FolderWalkers, CollectAppendsSelectedFilesAndReportsACancel) {
     FileScanRecord record;
-    std::memset(&record, 0, sizeof record);
-    std::strcpy(record.path, "C:\\one");
+    record.path = L"\\\\?\\C:\\one";
     record.selected = 1;
     EXPECT_EQ(CollectSelectedFile(record), 0u);
     record.selected = 0;
-    std::strcpy(record.path, "C:\\unselected");
+    record.path = L"\\\\?\\C:\\unselected";
     EXPECT_EQ(CollectSelectedFile(record), 0u);
     ASSERT_EQ(Cancel_Delete_History(), 0);
     record.selected = 1;
-    std::strcpy(record.path, "C:\\two");
+    record.path = L"\\\\?\\C:\\tw\u00f6\uFF3C..";
     EXPECT_EQ(CollectSelectedFile(record), kWalkStop);
-    EXPECT_EQ(frame::ResultList(), (std::vector<std::string>{"C:\\one", "C:\\two"}));
+    // Taken exactly as the walk gave them.
+    EXPECT_EQ(frame::ResultList(), (std::vector<std::wstring>{L"\\\\?\\C:\\one", L"\\\\?\\C:\\tw\u00f6\uFF3C.."}));
 }
 
 TEST_F(FolderWalkers, DeleteCollectedFilesInOrderUntilACancel) {
     const std::vector<std::string> files = testing::MakeManyFiles(folders_ / "root", 1, 5);
     ASSERT_EQ(files.size(), 5u);
-    frame::ResultList() = files;
+    for (const std::string& file : files) frame::ResultList().push_back(Lib(file));
     {
         // A file that cannot go is passed over.
         kt::OpenFileHold hold(files[1], 0);
@@ -394,7 +439,8 @@ TEST_F(FolderWalkers, DeleteCollectedFilesInOrderUntilACancel) {
     EXPECT_EQ(testing::FilesLeft(Root() + "f00"), (std::vector<std::string>{"n001.bin"}));
 
     const std::vector<std::string> more = testing::MakeManyFiles(folders_ / "more", 1, 5);
-    frame::ResultList() = more;
+    frame::ResultList().clear();
+    for (const std::string& file : more) frame::ResultList().push_back(Lib(file));
     Cancel_Delete_History();
     DeleteCollectedFiles();  // the first goes, then the raised flag stops it
     EXPECT_EQ(testing::FilesLeft(folders_ / "more\\f00"),
@@ -432,7 +478,7 @@ TEST_F(FolderWalkers, CancelFromAnotherThreadEndsTheWalkAtTheNextFile) {
         return CollectSelectedFile(record);
     };
     FolderScanParams params;
-    PrepareCleanerScan(params, Root().c_str());
+    PrepareCleanerScan(params, LibRoot());
     std::uint32_t result = 0;
     std::thread walker([&] { result = ScanFolderFiles(params, pausingCollector, nullptr); });
     walker.join();

@@ -13,6 +13,7 @@
 #include "kestrune.h"
 #include "tests/support/pe_image.h"
 #include "tests/support/registry.h"
+#include "tests/support/wide_files.h"
 
 namespace kestrune::browsers {
 namespace {
@@ -189,6 +190,89 @@ TEST_F(InternetExplorer, ScanCookiesReportsTheFilesOnly) {
     EXPECT_EQ(paths, (std::vector<std::string>{folders_.cookies() + "\\user@a.txt", folders_.cookies() + "\\user@b.txt"}));
     EXPECT_EQ(ScanLocalUserInternetCookies(nullptr), 0u);
     ExpectCookiesUntouched();
+}
+
+TEST_F(InternetExplorer, FilesOfAnyNameAndDepthGoAndNothingOutsideTheCleanedFolders) {
+    const std::wstring cache = kt::LibraryPath(folders_.internetCache());
+    const std::wstring cookies = kt::LibraryPath(folders_.cookies());
+    ASSERT_TRUE(testing::MakeUnusualFiles(cache));
+    ASSERT_TRUE(testing::MakeUnusualFiles(cookies));
+    // Read as paths, both names lead to "Windows\outside" beside the folders.
+    testing::ClimbingName cacheClimbing;
+    testing::ClimbingName cookieClimbing;
+    ASSERT_TRUE(testing::MakeClimbingName(cache, &cacheClimbing));
+    ASSERT_TRUE(testing::MakeClimbingName(cookies, &cookieClimbing));
+
+    // The cookie scan shows every name in the host's code page without a
+    // look-alike separator: nothing after the folder reads as a path.
+    g_items.clear();
+    EXPECT_EQ(ScanLocalUserInternetCookies(&KeepItem), 0u);
+    std::size_t direct = 2;  // user@a.txt, user@b.txt
+    for (const std::wstring& relative : testing::UnusualFiles()) direct += relative.find(L'\\') == std::wstring::npos;
+    EXPECT_EQ(g_items.size(), direct);
+    const std::string prefix = folders_.cookies() + "\\";
+    for (const ScanItem& item : g_items) {
+        const std::string path = item.path;
+        ASSERT_EQ(path.compare(0, prefix.size(), prefix), 0) << path;
+        EXPECT_EQ(path.find_first_of("\\/", prefix.size()), std::string::npos) << path;
+    }
+
+    EXPECT_EQ(IE_Delete_History("TempDir"), 0u);
+    EXPECT_TRUE(kt::ListTreeW(cache).empty());
+    EXPECT_EQ(IE_Delete_History("Cookies"), 0u);
+    // Only the files directly in the cookie folder go.
+    std::vector<bool> cookiesLeft;
+    for (const std::wstring& relative : testing::UnusualFiles()) {
+        cookiesLeft.push_back(relative.find(L'\\') != std::wstring::npos);
+    }
+    EXPECT_EQ(testing::UnusualFilesLeft(cookies), cookiesLeft);
+    EXPECT_TRUE(kt::ExistsW(cookieClimbing.inside));
+    EXPECT_TRUE(kt::FileExists(folders_.cookies() + "\\Low\\user@c.txt"));
+    EXPECT_EQ(kt::ReadFileW(cacheClimbing.outside), "keep");
+}
+
+TEST_F(InternetExplorer, FoldersAtADriveRootAreNeverCleaned) {
+    // The guard files at the drive's root; the last cases are folders below
+    // it, which are cleaned: the redirection is in force.
+    const std::vector<std::string> guard = {"Content.IE5\\X1\\b.gif", "guard.txt", "sub\\deep.txt", "user@a.txt"};
+    ASSERT_TRUE(kt::MakeTree(folders_ / "drive", guard));
+    ASSERT_TRUE(::SetFileAttributesA((folders_ / "drive\\guard.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    testing::ScratchDrive drive(folders_ / "drive");
+    if (drive.root().empty()) GTEST_SKIP() << "no scratch drive letter could be made";
+    const std::string root = drive.root();  // "R:\\"
+    struct Case {
+        const char* shellFolder;
+        std::string redirect;
+        const char* item;
+        unsigned int(KESTRUNE_CALL* cleaner)();
+        std::vector<std::string> left;
+    };
+    const std::vector<std::string> withoutDeep = {"Content.IE5\\X1\\b.gif", "guard.txt", "user@a.txt"};
+    const Case cases[] = {
+        {"Cache", root, "TempDir", &DeleteLocalUserInternetTmpFiles, guard},
+        {"Cache", root + ".", "TempDir", &DeleteLocalUserInternetTmpFiles, guard},
+        {"Cache", root + "sub\\..", "TempDir", &DeleteLocalUserInternetTmpFiles, guard},
+        {"Cache", root.substr(0, 2) + "/", "TempDir", &DeleteLocalUserInternetTmpFiles, guard},
+        {"Cookies", root, "Cookies", &DeleteLocalUserInternetCookies, guard},
+        {"Cookies", root + ".", "Cookies", &DeleteLocalUserInternetCookies, guard},
+        {"Cookies", root + "sub\\..", "Cookies", &DeleteLocalUserInternetCookies, guard},
+        {"Cookies", root.substr(0, 2) + "/", "Cookies", &DeleteLocalUserInternetCookies, guard},
+        {"Cookies", root + "sub", "Cookies", &DeleteLocalUserInternetCookies, withoutDeep},
+        {"Cache", root + "Content.IE5", "TempDir", &DeleteLocalUserInternetTmpFiles, {"guard.txt", "user@a.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shellFolder) + " at " + c.redirect);
+        kt::ShellFolderRedirect redirect(c.shellFolder, c.redirect);
+        EXPECT_EQ(IE_Delete_History(c.item), 0u);
+        EXPECT_EQ(c.cleaner(), 0u);
+        EXPECT_EQ(FilesLeft(folders_ / "drive"), c.left);
+        EXPECT_EQ(kt::ReadFileOrEmpty(root + "guard.txt"), "guard.txt");
+    }
+    // The scan of a cookie folder at a root only reports.
+    kt::ShellFolderRedirect redirect("Cookies", root);
+    g_items.clear();
+    EXPECT_EQ(ScanLocalUserInternetCookies(&KeepItem), 0u);
+    EXPECT_EQ(g_items.size(), 2u);
 }
 
 TEST_F(InternetExplorer, TypedUrlsKeyDeletionResult) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/support/files.h"
+#include "tests/support/wide_files.h"
 
 namespace kestrune::browsers::testing {
 namespace {
@@ -37,14 +38,24 @@ const Library& Sqlite() {
     return library;
 }
 
-std::string Run(const std::string& database, const std::string& sql, int (*row)(void*, int, char**, char**),
+// SQLite takes its file names in UTF-8.
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                        nullptr);
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], n, nullptr, nullptr);
+    return utf8;
+}
+
+std::string Run(const std::wstring& database, const std::string& sql, int (*row)(void*, int, char**, char**),
                 void* argument) {
     const Library& l = Sqlite();
     if (!l.open || !l.exec || !l.close || !l.release) return "sqlite3.dll is missing beside the test";
     Db* db = nullptr;
-    if (l.open(database.c_str(), &db) != 0) {
+    if (l.open(Utf8(kt::ShownPath(kt::LibraryPath(database))).c_str(), &db) != 0) {
         if (db) l.close(db);
-        return "cannot open " + database;
+        return "cannot open " + kt::Narrow(database);
     }
     char* error = nullptr;
     std::string result;
@@ -56,11 +67,17 @@ std::string Run(const std::string& database, const std::string& sql, int (*row)(
 
 }  // namespace
 
-std::string RunSql(const std::string& database, const std::string& sql) {
+std::string RunSql(const std::string& database, const std::string& sql) { return RunSql(kt::Wide(database), sql); }
+
+std::string RunSql(const std::wstring& database, const std::string& sql) {
     return Run(database, sql, nullptr, nullptr);
 }
 
 std::optional<long long> CountRows(const std::string& database, const std::string& table) {
+    return CountRows(kt::Wide(database), table);
+}
+
+std::optional<long long> CountRows(const std::wstring& database, const std::string& table) {
     long long count = -1;
     const auto row = [](void* out, int columns, char** values, char**) {
         if (columns == 1 && values[0] != nullptr) *static_cast<long long*>(out) = std::atoll(values[0]);
@@ -71,6 +88,10 @@ std::optional<long long> CountRows(const std::string& database, const std::strin
 }
 
 bool MakePlacesDatabase(const std::string& database, bool withFavicons) {
+    return MakePlacesDatabase(kt::Wide(database), withFavicons);
+}
+
+bool MakePlacesDatabase(const std::wstring& database, bool withFavicons) {
     std::string sql =
         "create table moz_places (id integer primary key, url text, title text);"
         "create table moz_historyvisits (id integer primary key, place_id integer, visit_date integer);"

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "frame/host_folder.h"
+#include "frame/host_text.h"
 #include "tests/support/host_sandbox.h"
 #include "tests/support/registry.h"
 #include "tests/support/scenario.h"
@@ -13,7 +14,8 @@
 namespace {
 
 KT_SCENARIO(PrintHostFolder) {
-    std::printf("%s", kestrune::frame::HostProgramFolder().c_str());
+    // Shown in the code page, as the host reads it.
+    std::printf("%s", kestrune::frame::HostTextOf(kestrune::frame::HostProgramFolder()).c_str());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
 
+// The host folder in the host's code page ("" when it cannot spell it).
 extern "C" __declspec(dllexport) void __cdecl KtProbeHostProgramFolder(char* out, unsigned size) {
-    kestrune::CopyText(out, size, kestrune::frame::HostProgramFolder());
+    kestrune::CopyText(out, size, kestrune::frame::HostProgramFolderText());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/win_handle.h"
+#include "tests/support/child_process.h"
 
 namespace kt {
 namespace {
@@ -33,6 +34,31 @@ void ListInto(const std::wstring& root, const std::wstring& prefix, std::vector<
             out->push_back(relative);
         }
     }
+}
+
+std::wstring FinalPath(const std::wstring& path, DWORD flags) {
+    kestrune::UniqueFile handle(
+        ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr));
+    wchar_t buffer[32768];
+    const DWORD n = handle ? ::GetFinalPathNameByHandleW(handle.get(), buffer, 32768, 0) : 0;
+    return n != 0 && n < 32768 ? std::wstring(buffer, n) : std::wstring();
+}
+
+// A Linux file symlink, which Wine lists as a plain file: what it opens
+// lives under another name.
+bool IsUnixFileLink(const std::wstring& full, DWORD attributes) {
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return false;
+    const auto slash = full.find_last_of(L'\\');
+    const std::wstring folder = FinalPath(full.substr(0, slash), FILE_FLAG_BACKUP_SEMANTICS);
+    const std::wstring file = FinalPath(full, 0);
+    if (folder.empty() || file.empty()) return false;
+    // Wine's final path drops a name's trailing dots and blanks.
+    const auto trimmed = [](std::wstring text) {
+        while (!text.empty() && (text.back() == L'.' || text.back() == L' ')) text.pop_back();
+        return text;
+    };
+    const std::wstring expected = trimmed(folder + full.substr(slash));
+    return ::CompareStringOrdinal(trimmed(file).c_str(), -1, expected.c_str(), -1, TRUE) != CSTR_EQUAL;
 }
 
 }  // namespace
@@ -111,15 +137,25 @@ void RemoveTreeW(const std::wstring& path) {
     const std::wstring full = LibraryPath(path);
     const DWORD a = ::GetFileAttributesW(full.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return;
-    if ((a & FILE_ATTRIBUTE_REPARSE_POINT) == 0) ::SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+    // Wine removes a Linux symlink through no Win32 call (and deletes the
+    // target of a file symlink): such links go from the Linux side.
+    if ((a & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || IsUnixFileLink(full, a)) {
+        if (!::RemoveDirectoryW(full.c_str()) && ((a & FILE_ATTRIBUTE_DIRECTORY) != 0 || IsUnixFileLink(full, a)) &&
+            ::GetFileAttributesW(full.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            const std::string unix = UnixPathW(full);
+            if (!unix.empty() && StartUnix({"/bin/rm", "-f", unix})) {
+                WaitUntil([&] { return ::GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES; });
+            }
+        }
+        return;
+    }
+    ::SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
     if ((a & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         ::DeleteFileW(full.c_str());
         return;
     }
-    if ((a & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        for (const std::wstring& name : Names(full)) RemoveTreeW(full + L"\\" + name);
-    }
-    if (!::RemoveDirectoryW(full.c_str())) ::DeleteFileW(full.c_str());  // a link to a folder
+    for (const std::wstring& name : Names(full)) RemoveTreeW(full + L"\\" + name);
+    ::RemoveDirectoryW(full.c_str());
 }
 
 std::vector<std::wstring> ListTreeW(const std::wstring& root) {
