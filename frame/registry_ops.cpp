@@ -2,12 +2,18 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "frame/win_handle.h"
 
 namespace kestrune::frame {
 namespace {
+
+// A string value longer than this is not read whole (the registry allows
+// about a megabyte); it reads as empty.
+constexpr DWORD kLongValueLimit = 1u << 20;
 
 // A null subkey would make the open return the root key itself.
 bool Open(HKEY root, const char* subKey, REGSAM access, UniqueKey& key) noexcept {
@@ -60,6 +66,24 @@ int ReadRegString(const char* subKey, const char* valueName, char* out, HKEY roo
     DWORD size = sizeof working;
     const LONG status =
         ::RegQueryValueExA(key.get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(working), &size);
+    if (status == ERROR_MORE_DATA) {
+        // A longer value fails the query and leaves the buffer undefined
+        // (Wine leaves it empty): it is read whole and its start is kept,
+        // as the 256-byte reading would hold it. The result stays 2.
+        std::memset(working, 0, sizeof working);
+        if (size <= kLongValueLimit) {
+            try {
+                std::vector<char> whole(static_cast<std::size_t>(size) + 1, '\0');
+                DWORD wholeSize = size;
+                if (::RegQueryValueExA(key.get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(whole.data()),
+                                       &wholeSize) == ERROR_SUCCESS) {
+                    std::memcpy(working, whole.data(), std::min<std::size_t>(wholeSize, sizeof working - 1));
+                }
+            } catch (...) {
+                // Out of memory: the value reads as empty, the result is 2 all the same.
+            }
+        }
+    }
     working[sizeof working - 1] = '\0';
     std::strcpy(out, working);  // also after a failed query: a missing value leaves ""
     return status == ERROR_SUCCESS ? 0 : 2;

@@ -73,16 +73,24 @@ TEST_F(RegistryOps, ReadRegStringFamiliesAndBuffer) {
         int expected;
         const char* expectedText;  // null: the buffer must be untouched
     };
-    const std::string text300(300, 'q');
+    std::string text300;
+    for (int i = 0; i < 300; ++i) text300 += static_cast<char>('a' + i % 26);
     const std::string text255(255, 'r');
+    const std::string text256 = text255 + "s";
+    const std::string first255 = text300.substr(0, 255);
     ASSERT_TRUE(kt::SetString(root_, Path(), "long", text300));
     ASSERT_TRUE(kt::SetString(root_, Path(), "exact", text255));
+    ASSERT_TRUE(kt::SetString(root_, Path(), "one over", text256));
     ASSERT_TRUE(kt::SetString(root_, Path(), "plain", "value"));
     ASSERT_TRUE(kt::SetString(root_, Path(), "empty", ""));
     const Case cases[] = {
         {"plain", "", "value", 0, "value"},
         {"empty", "", "", 0, ""},
         {"exact", "", nullptr, 0, text255.c_str()},
+        // Too long for 256 bytes: read whole, its first 255 characters kept,
+        // and the read still counts as failed.
+        {"one over", "", nullptr, 2, text255.c_str()},
+        {"long", "", nullptr, 2, first255.c_str()},
         {"missing", "", nullptr, 2, ""},
         {"plain", "absent", nullptr, 1, nullptr},
     };
@@ -98,12 +106,6 @@ TEST_F(RegistryOps, ReadRegStringFamiliesAndBuffer) {
         }
         EXPECT_EQ(buffer[256], '#') << "wrote past the 256 bytes";
     }
-    // A value too long for the buffer fails, and at most 255 characters come back.
-    char buffer[300];
-    std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(ReadRegString(Path().c_str(), "long", buffer, root_), 2);
-    EXPECT_LE(strnlen(buffer, sizeof buffer), 255u);
-    EXPECT_EQ(buffer[256], '#');
 }
 
 TEST_F(RegistryOps, ReadAndWriteRegValue) {

@@ -182,14 +182,19 @@ TEST_F(TypedUrls, ReportedInIndexOrderWithTheFixedPath) {
 }
 
 TEST_F(TypedUrls, LongAddressIsCutAtTheStringReadsLimit) {
-    const std::string text300(300, 'l');
+    // A typed address of 256 characters or more is common; the host gets
+    // its first 255, never an empty name.
+    std::string text300 = "http://long.example/?q=";
+    while (text300.size() < 300) text300 += static_cast<char>('a' + text300.size() % 26);
+    const std::string text256 = std::string(255, 'm') + "n";
     ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url1", text300));
-    ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url2", "http://after.example/"));
+    ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url2", text256));
+    ASSERT_TRUE(kt::SetString(kUser, kTypedUrls, "url3", "http://after.example/"));
     EXPECT_EQ(ScanLocalUserInternetTypedUrls(&kt::RecordScanItem), 0u);
-    ASSERT_EQ(kt::ScanRecords().size(), 2u);
-    EXPECT_LE(kt::ScanRecords()[0].name.size(), 255u);
-    EXPECT_EQ(text300.compare(0, kt::ScanRecords()[0].name.size(), kt::ScanRecords()[0].name), 0);
-    EXPECT_EQ(kt::ScanRecords()[1].name, "http://after.example/");
+    std::vector<std::string> names;
+    for (const auto& record : kt::ScanRecords()) names.push_back(record.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"http://after.example/", text300.substr(0, 255), std::string(255, 'm')}));
 }
 
 TEST_F(TypedUrls, AbsentOrEmptyKeyAndAbsentCallback) {
