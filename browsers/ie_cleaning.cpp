@@ -47,19 +47,19 @@ template <typename Visit>
 std::uint32_t ForEachCookieFile(bool deletes, Visit visit) {
     std::wstring folder;
     if (const std::uint32_t status = LookUp(CSIDL_COOKIES, &folder)) return status;
-    FolderListing listing(folder);
+    FolderListing listing(folder, L"*", deletes ? frame::FileLinkCheck::kByWalker : frame::FileLinkCheck::kByListing);
     if (!listing.ok()) return listing.error();
     if (deletes && IsRootFolder(folder)) return 0;
     FolderEntry entry;
     while (listing.Next(&entry)) {
         if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-        visit(listing.PathOf(entry), entry);
+        visit(listing, entry);
     }
     return 0;
 }
 
 std::uint32_t DeleteTempEntries(const std::wstring& folder) {
-    FolderListing listing(folder);
+    FolderListing listing(folder, L"*", frame::FileLinkCheck::kByWalker);
     if (!listing.ok()) return listing.error();
     FolderEntry entry;
     while (listing.Next(&entry)) {
@@ -75,10 +75,12 @@ std::uint32_t DeleteTempEntries(const std::wstring& folder) {
                 // shell's delete would take it, but never through a link.
                 if (!frame::RemoveFolderAt(full)) (void)frame::RemoveTree(full, frame::TreeRemoval::kEverything);
                 break;
-            case EntryKind::kFile:
-                frame::ClearAttributes(full);
-                (void)frame::DeleteFileAt(full);
+            case EntryKind::kFile: {
+                frame::ListedFile file(listing, entry);
+                file.ClearAttributes();
+                (void)file.Delete();  // a link listed as a plain file stays
                 break;
+            }
         }
     }
     return 0;
@@ -110,23 +112,24 @@ std::uint32_t DeleteInternetHistory() {
 }
 
 std::uint32_t ScanInternetCookies(ScanCallback callback) {
-    return ForEachCookieFile(false, [callback](const std::wstring& path, const FolderEntry& entry) {
+    return ForEachCookieFile(false, [callback](FolderListing& listing, const FolderEntry& entry) {
         if (entry.kind == EntryKind::kLink) return;  // no cookie file of this folder
         ScanItem item;
         std::memset(&item, 0, sizeof item);
-        frame::CopyToHost(item.path, DisplayPath(path));
+        frame::CopyToHost(item.path, DisplayPath(listing.PathOf(entry)));
         if (callback != nullptr) callback(item);
     });
 }
 
 std::uint32_t DeleteInternetCookies() {
-    return ForEachCookieFile(true, [](const std::wstring& path, const FolderEntry& entry) {
+    return ForEachCookieFile(true, [](FolderListing& listing, const FolderEntry& entry) {
         if (entry.kind == EntryKind::kLink) {
-            (void)frame::RemoveLink(path, entry.link);
+            (void)frame::RemoveLink(listing.PathOf(entry), entry.link);
             return;
         }
-        frame::ClearAttributes(path);
-        (void)frame::DeleteFileAt(path);
+        frame::ListedFile file(listing, entry);
+        file.ClearAttributes();
+        (void)file.Delete();  // a link listed as a plain file stays
     });
 }
 

@@ -55,7 +55,7 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 bool RemoveLevel(const std::wstring& folder, TreeRemoval removal) {
     bool complete = true;
     {
-        FolderListing listing(folder);
+        FolderListing listing(folder, L"*", FileLinkCheck::kByWalker);
         if (!listing.ok() && listing.error() != ERROR_FILE_NOT_FOUND && listing.error() != ERROR_NO_MORE_FILES) {
             return false;  // a folder that cannot be listed is never taken on trust
         }
@@ -69,14 +69,16 @@ bool RemoveLevel(const std::wstring& folder, TreeRemoval removal) {
                 case EntryKind::kLink:
                     complete = removal == TreeRemoval::kEverything && RemoveLink(path, entry.link) && complete;
                     break;
-                case EntryKind::kFile:
+                case EntryKind::kFile: {
                     if (removal != TreeRemoval::kEverything) {
                         complete = false;
                         break;
                     }
-                    ClearAttributes(path);
-                    complete = DeleteFileAt(path) && complete;
+                    ListedFile file(listing, entry);
+                    file.ClearAttributes();
+                    complete = file.Delete() && complete;  // a link listed as a plain file stays
                     break;
+                }
             }
             if (!complete && removal == TreeRemoval::kEmptyFoldersOnly) return false;
         }
@@ -184,6 +186,48 @@ bool RemoveTree(const std::wstring& folder, TreeRemoval removal) noexcept {
     } catch (...) {
         return false;
     }
+}
+
+ListedFile::ListedFile(FolderListing& listing, const FolderEntry& entry)
+    : path_(listing.PathOf(entry)), attributes_(entry.attributes) {
+    if (entry.kind != EntryKind::kFile) {
+        link_ = true;
+        return;
+    }
+    file_.reset(::CreateFileW(path_.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const std::wstring& folderFinal = listing.FinalFolder();
+    if (file_) {
+        const std::wstring fileFinal = FinalPathOfHandle(file_.get());
+        link_ = !folderFinal.empty() && !fileFinal.empty() && !IsOwnFinalPath(fileFinal, folderFinal, entry.name);
+    } else {
+        link_ = LinkFormOf(path_, entry.attributes, folderFinal.empty() ? nullptr : &folderFinal) != LinkForm::kNone;
+    }
+    if (link_) file_.reset();
+}
+
+bool ListedFile::ClearAttributes() noexcept {
+    if (link_) return false;
+    constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (!file_) return SetAttributes(path_, FILE_ATTRIBUTE_NORMAL);
+    // Nothing to clear: one call less per file.
+    if ((attributes_ & kKept) == 0) return true;
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileInformationByHandle(file_.get(), FileBasicInfo, &basic, sizeof basic)) return false;
+    attributes_ &= ~kKept;
+    return true;
+}
+
+bool ListedFile::Delete() noexcept {
+    if (link_) return false;
+    if (!file_) return DeleteFileAt(path_);
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    const bool marked = ::SetFileInformationByHandle(file_.get(), FileDispositionInfo, &disposition,
+                                                     sizeof disposition) != FALSE;
+    file_.reset();
+    return marked;
 }
 
 bool IsSameFolder(const std::wstring& a, const std::wstring& b) {

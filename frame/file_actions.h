@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "frame/folder_walk.h"
+#include "frame/win_handle.h"
 
 namespace kestrune::frame {
 
@@ -50,6 +51,33 @@ enum class TreeRemoval {
 // is followed through a link, and a tree that holds anything the removal
 // may not take (or cannot list) stays. True when the folder is gone.
 bool RemoveTree(const std::wstring& folder, TreeRemoval removal) noexcept;
+
+// A file that a listing gave (listed with FileLinkCheck::kByWalker), opened
+// once for what a walk does to it: the check that it is no link the platform
+// lists as a plain file, the attribute change and the deletion all go
+// through this one handle. Where it cannot be opened so (a file another
+// program holds), each step goes by name, the check included.
+class ListedFile {
+public:
+    ListedFile(FolderListing& listing, const FolderEntry& entry);
+    ListedFile(const ListedFile&) = delete;
+    ListedFile& operator=(const ListedFile&) = delete;
+
+    const std::wstring& path() const noexcept { return path_; }
+    // A link listed as a plain file: never changed or deleted through.
+    bool isLink() const noexcept { return link_; }
+
+    // Attributes normal (read-only, hidden and system cleared).
+    bool ClearAttributes() noexcept;
+    // Deletes the file (a link: nothing); the handle is closed.
+    bool Delete() noexcept;
+
+private:
+    std::wstring path_;
+    DWORD attributes_;
+    UniqueFile file_;
+    bool link_ = false;
+};
 
 // True when both paths name one existing folder: the same volume and file
 // identity, whatever the spelling (short names, "..", case, trailing dots,

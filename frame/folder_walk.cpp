@@ -18,16 +18,37 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
            CSTR_EQUAL;
 }
 
-// The final path of a listed file against the path it was listed under.
-// Wine gives a name's trailing dots and blanks no place in a final path
-// ("name." comes back as "name"), Windows keeps them: both sides lose them.
-bool IsOwnFinalPath(std::wstring finalPath, std::wstring listedPath) {
-    const auto trim = [](std::wstring& path) {
-        while (!path.empty() && (path.back() == L'.' || path.back() == L' ')) path.pop_back();
+UniqueFind StartListing(const std::wstring& text, WIN32_FIND_DATAW* data);
+
+}  // namespace
+
+// Wine gives trailing dots and blanks of a name no place in a final path
+// ("name." comes back as "name", "x.." as "x" or "x.", "..." as ".."),
+// Windows keeps them: both sides are compared name by name without them.
+bool IsOwnFinalPath(const std::wstring& fileFinal, const std::wstring& folderFinal, std::wstring_view name) {
+    const auto names = [](std::wstring_view path) {
+        std::vector<std::wstring_view> parts;
+        while (!path.empty()) {
+            const std::size_t slash = path.find(L'\\');
+            std::wstring_view part = path.substr(0, slash);
+            while (!part.empty() && (part.back() == L'.' || part.back() == L' ')) part.remove_suffix(1);
+            if (!part.empty()) parts.push_back(part);
+            if (slash == std::wstring_view::npos) break;
+            path.remove_prefix(slash + 1);
+        }
+        return parts;
     };
-    trim(finalPath);
-    trim(listedPath);
-    return SameText(finalPath, listedPath);
+    const std::wstring listed = JoinName(folderFinal, name);
+    const std::vector<std::wstring_view> a = names(fileFinal);
+    const std::vector<std::wstring_view> b = names(listed);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (::CompareStringOrdinal(a[i].data(), static_cast<int>(a[i].size()), b[i].data(), static_cast<int>(b[i].size()),
+                                   TRUE) != CSTR_EQUAL) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::wstring FinalPathOfHandle(HANDLE handle) {
@@ -41,6 +62,8 @@ std::wstring FinalPathOfHandle(HANDLE handle) {
     }
     return std::wstring();
 }
+
+namespace {
 
 UniqueFind StartListing(const std::wstring& text, WIN32_FIND_DATAW* data) {
     UniqueFind search(::FindFirstFileExW(text.c_str(), FindExInfoBasic, data, FindExSearchNameMatch, nullptr,
@@ -97,11 +120,11 @@ LinkForm LinkFormOf(const std::wstring& path, DWORD attributes, const std::wstri
     const std::wstring fileFinal = FinalPathOf(path, false);
     // Not known otherwise: a plain file.
     if (folderPath.empty() || fileFinal.empty()) return LinkForm::kNone;
-    return IsOwnFinalPath(fileFinal, JoinName(folderPath, name)) ? LinkForm::kNone : LinkForm::kHidden;
+    return IsOwnFinalPath(fileFinal, folderPath, name) ? LinkForm::kNone : LinkForm::kHidden;
 }
 
-FolderListing::FolderListing(std::wstring folder, std::wstring_view pattern)
-    : folder_(std::move(folder)), text_(JoinName(folder_, pattern)) {
+FolderListing::FolderListing(std::wstring folder, std::wstring_view pattern, FileLinkCheck check)
+    : folder_(std::move(folder)), text_(JoinName(folder_, pattern)), check_(check) {
     ::SetLastError(ERROR_SUCCESS);
     search_ = StartListing(text_, &data_);
     if (search_) {
@@ -140,20 +163,26 @@ bool FolderListing::Next(FolderEntry* entry) {
     }
 }
 
-void FolderListing::Classify(FolderEntry* entry) {
-    entry->kind = KindOfListedEntry(entry->attributes, entry->reparseTag);
-    entry->link = entry->kind == EntryKind::kLink ? LinkForm::kMarked : LinkForm::kNone;
-    if (entry->kind != EntryKind::kFile || (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return;
-    // A link that the platform lists as a plain file (Wine: a Linux file
-    // symlink) opens its target, which lives under another name than the
-    // one this folder lists.
+const std::wstring& FolderListing::FinalFolder() {
     if (!folderFinalKnown_) {
         folderFinalKnown_ = true;
         folderFinal_ = FinalPathOf(folder_, true);
     }
-    if (folderFinal_.empty()) return;
+    return folderFinal_;
+}
+
+void FolderListing::Classify(FolderEntry* entry) {
+    entry->kind = KindOfListedEntry(entry->attributes, entry->reparseTag);
+    entry->link = entry->kind == EntryKind::kLink ? LinkForm::kMarked : LinkForm::kNone;
+    if (entry->kind != EntryKind::kFile || (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return;
+    if (check_ == FileLinkCheck::kByWalker) return;
+    // A link that the platform lists as a plain file (Wine: a Linux file
+    // symlink) opens its target, which lives under another name than the
+    // one this folder lists.
+    const std::wstring& folderFinal = FinalFolder();
+    if (folderFinal.empty()) return;
     const std::wstring fileFinal = FinalPathOf(PathOf(*entry), false);
-    if (fileFinal.empty() || IsOwnFinalPath(fileFinal, JoinName(folderFinal_, entry->name))) return;
+    if (fileFinal.empty() || IsOwnFinalPath(fileFinal, folderFinal, entry->name)) return;
     entry->kind = EntryKind::kLink;
     entry->link = LinkForm::kHidden;
 }

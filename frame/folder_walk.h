@@ -46,6 +46,12 @@ struct FolderEntry {
     bool IsReadOnly() const { return (attributes & FILE_ATTRIBUTE_READONLY) != 0; }
 };
 
+// Who looks for links that the platform lists as plain files.
+enum class FileLinkCheck {
+    kByListing,  // the listing, for every plain file (one open of each)
+    kByWalker,   // the walker, on the open it acts through (ListedFile)
+};
+
 // One listing of one folder. Entries that are links the platform shows as
 // plain files are found by their final path, which then lies outside the
 // folder.
@@ -54,7 +60,8 @@ public:
     // folder: an extended-length path of a folder; pattern: a name pattern
     // in the platform's matching ("*" for all). The listing text is folder,
     // a backslash and the pattern.
-    FolderListing(std::wstring folder, std::wstring_view pattern = L"*");
+    FolderListing(std::wstring folder, std::wstring_view pattern = L"*",
+                  FileLinkCheck check = FileLinkCheck::kByListing);
     FolderListing(const FolderListing&) = delete;
     FolderListing& operator=(const FolderListing&) = delete;
 
@@ -72,6 +79,10 @@ public:
     std::wstring PathOf(const FolderEntry& entry) const { return JoinedPath(entry.name); }
     std::wstring JoinedPath(std::wstring_view name) const;
 
+    // The folder's final path (links on the way resolved), made once; "" when
+    // the platform cannot give it.
+    const std::wstring& FinalFolder();
+
 private:
     void Classify(FolderEntry* entry);
     bool TakeCurrent(FolderEntry* entry);
@@ -82,9 +93,17 @@ private:
     WIN32_FIND_DATAW data_{};
     bool pending_ = false;
     DWORD error_ = ERROR_SUCCESS;
+    FileLinkCheck check_;
     std::wstring folderFinal_;  // the folder's final path, made on first need
     bool folderFinalKnown_ = false;
 };
+
+// True when a file's final path is its own listed path (folderFinal joined
+// with the name): the name reaches no data through a link.
+bool IsOwnFinalPath(const std::wstring& fileFinal, const std::wstring& folderFinal, std::wstring_view name);
+
+// The final path of an open handle, or "".
+std::wstring FinalPathOfHandle(HANDLE handle);
 
 // The final path of what path opens (links resolved, long names), or "".
 std::wstring FinalPathOf(const std::wstring& path, bool folder);

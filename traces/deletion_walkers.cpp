@@ -22,7 +22,9 @@ constexpr wchar_t kAllNames[] = L"*";
 
 std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePattern, ScanCallback callback) {
     std::uint32_t result = 1;
-    FolderListing listing(folder, namePattern);
+    // Each file is opened once, for the link check, its attributes and its
+    // deletion.
+    FolderListing listing(folder, namePattern, frame::FileLinkCheck::kByWalker);
     if (!listing.ok()) return listing.error();
 
     FolderEntry entry;
@@ -49,14 +51,21 @@ std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePat
                 }
                 break;
             case EntryKind::kFile: {
-                frame::ClearAttributes(path);
+                frame::ListedFile file(listing, entry);
+                if (file.isLink()) {
+                    // A link listed as a plain file: only its target could
+                    // be reached, and that is not the walk's.
+                    TraceLog("DeleteFile Failed!");
+                    break;
+                }
+                file.ClearAttributes();
                 if (callback != nullptr) {
                     ScanItem item;
                     std::memset(&item, 0, sizeof item);
                     frame::CopyToHost(item.path, DisplayPath(path));
                     if ((callback(item) & 0xFF) != 0) return 0;  // this file stays
                 }
-                if (!frame::DeleteFileAt(path)) TraceLog("DeleteFile Failed!");
+                if (!file.Delete()) TraceLog("DeleteFile Failed!");
                 break;
             }
         }
@@ -65,7 +74,7 @@ std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePat
 }
 
 std::uint32_t WalkErasing(const std::wstring& folder, std::wstring_view namePattern) {
-    FolderListing listing(folder, namePattern);
+    FolderListing listing(folder, namePattern, frame::FileLinkCheck::kByWalker);
     if (!listing.ok()) return listing.error();
     FolderEntry entry;
     while (listing.Next(&entry)) {
@@ -78,10 +87,12 @@ std::uint32_t WalkErasing(const std::wstring& folder, std::wstring_view namePatt
                 (void)WalkErasing(path, kAllNames);
                 (void)frame::RemoveFolderAt(path);
                 break;
-            case EntryKind::kFile:
-                frame::ClearAttributes(path);
-                (void)frame::DeleteFileAt(path);
+            case EntryKind::kFile: {
+                frame::ListedFile file(listing, entry);
+                file.ClearAttributes();
+                (void)file.Delete();  // a link listed as a plain file stays
                 break;
+            }
         }
     }
     return 1;

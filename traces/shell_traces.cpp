@@ -77,7 +77,7 @@ DWORD DeleteRecentDocuments(ScanCallback callback) {
     std::wstring folder;
     const DWORD status = SpecialFolderPath(CSIDL_RECENT, &folder);
     if (status != ERROR_SUCCESS) return status;
-    FolderListing listing(folder);
+    FolderListing listing(folder, L"*", frame::FileLinkCheck::kByWalker);
     if (!listing.ok()) return listing.error();
     FolderEntry entry;
     while (listing.Next(&entry)) {
@@ -85,8 +85,9 @@ DWORD DeleteRecentDocuments(ScanCallback callback) {
         const std::wstring path = listing.PathOf(entry);
         const ScanItem item = FileItem(entry, path);
         if (entry.kind == EntryKind::kFile) {
-            ClearReadOnly(entry, path);
-            (void)frame::DeleteFileAt(path);  // one that resists is passed over
+            frame::ListedFile file(listing, entry);
+            if (entry.IsReadOnly()) file.ClearAttributes();
+            (void)file.Delete();  // one that resists is passed over, a link listed as a file stays
         } else {
             (void)frame::RemoveLink(path, entry.link);  // the link goes, its target stays
         }

@@ -153,9 +153,72 @@ void RemoveUnderObscuredName(const std::wstring& path) noexcept {
     if (!::DeleteFileW(finalPath.c_str())) ::MoveFileW(finalPath.c_str(), path.c_str());
 }
 
+enum class WipeOpen { kOpened, kHiddenLink, kFailed };
+
+constexpr DWORD kClearedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+bool SetAttributesOf(HANDLE file, DWORD attributes) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
+}
+
+bool IsHiddenLink(HANDLE file, const std::wstring& path, const std::wstring* folderFinal) {
+    if (folderFinal == nullptr || folderFinal->empty()) return false;
+    std::wstring_view name;
+    if (!SplitLastName(path, nullptr, &name)) return false;
+    const std::wstring fileFinal = frame::FinalPathOfHandle(file);
+    return !fileFinal.empty() && !frame::IsOwnFinalPath(fileFinal, *folderFinal, name);
+}
+
+// The file opened for its overwrite, with its attributes set to normal.
+// folderFinal (the final path of the file's folder, from a listing that
+// left the check to the walker): the handle itself shows whether the name
+// is a link the platform lists as a plain file, before anything changes.
+// A file that cannot be opened keeps its attributes.
+WipeOpen OpenForWipe(const std::wstring& path, DWORD attributes, const std::wstring* folderFinal, UniqueFile* file) {
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    constexpr DWORD kAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+    if (folderFinal == nullptr) {
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        file->reset(::CreateFileW(path.c_str(), kAccess, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH,
+                                  nullptr));
+        if (*file) return WipeOpen::kOpened;
+        if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(path.c_str(), attributes);
+        return WipeOpen::kFailed;
+    }
+    file->reset(
+        ::CreateFileW(path.c_str(), kAccess, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
+    if (!*file) {
+        // A read-only file opens for writing only once its attribute is
+        // cleared, which is done through a handle of its own.
+        if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) return WipeOpen::kFailed;
+        UniqueFile attributesOnly(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, 0, nullptr));
+        if (!attributesOnly) return WipeOpen::kFailed;
+        if (IsHiddenLink(attributesOnly.get(), path, folderFinal)) return WipeOpen::kHiddenLink;
+        if (!SetAttributesOf(attributesOnly.get(), FILE_ATTRIBUTE_NORMAL)) return WipeOpen::kFailed;
+        attributesOnly.reset();
+        file->reset(
+            ::CreateFileW(path.c_str(), kAccess, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
+        if (!*file) {
+            ::SetFileAttributesW(path.c_str(), attributes);  // no link: the name is the file's own
+            return WipeOpen::kFailed;
+        }
+        return WipeOpen::kOpened;
+    }
+    if (IsHiddenLink(file->get(), path, folderFinal)) {
+        file->reset();
+        return WipeOpen::kHiddenLink;
+    }
+    if ((attributes & kClearedAttributes) != 0) (void)SetAttributesOf(file->get(), FILE_ATTRIBUTE_NORMAL);
+    return WipeOpen::kOpened;
+}
+
 // The wipe of one file whose link form is known.
 void WipeFile(const std::wstring& path, DWORD attributes, frame::LinkForm link, std::uint64_t size,
-              WipeProgressCallback callback) noexcept {
+              WipeProgressCallback callback, const std::wstring* folderFinal) noexcept {
     switch (link) {
     case frame::LinkForm::kNone:
         break;
@@ -169,12 +232,15 @@ void WipeFile(const std::wstring& path, DWORD attributes, frame::LinkForm link, 
         TraceLog("SecureDelete link left in place");
         return;
     }
-    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
-    if (!file) {
+    UniqueFile file;
+    switch (OpenForWipe(path, attributes, folderFinal, &file)) {
+    case WipeOpen::kOpened:
+        break;
+    case WipeOpen::kHiddenLink:
+        TraceLog("SecureDelete link left in place");
+        return;
+    case WipeOpen::kFailed:
         // Nothing changes, not even the attributes.
-        if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(path.c_str(), attributes);
         TraceLog("SecureDelete CreateFile failed!");
         return;
     }
@@ -279,13 +345,13 @@ void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_
         TraceLog("SecureDelete CreateFile failed!");
         return;  // unsure what it is: nothing is touched
     }
-    WipeFile(path, attributes, link, (std::uint64_t{sizeHigh} << 32) | sizeLow, callback);
+    WipeFile(path, attributes, link, (std::uint64_t{sizeHigh} << 32) | sizeLow, callback, nullptr);
 }
 
-void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry,
-                       WipeProgressCallback callback) noexcept {
+void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry, WipeProgressCallback callback,
+                       const std::wstring* folderFinal) noexcept {
     TraceLog("SecureDelete IN: ", path);
-    WipeFile(path, entry.attributes, entry.link, entry.size, callback);
+    WipeFile(path, entry.attributes, entry.link, entry.size, callback, folderFinal);
 }
 
 }  // namespace kestrune::wipe

@@ -52,7 +52,10 @@ void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_
                   WipeProgressCallback callback) noexcept;
 
 // SecureDelete of an entry that a folder listing has classified already.
-void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry,
-                       WipeProgressCallback callback) noexcept;
+// folderFinal: the final path of its folder when the listing left the check
+// for links it shows as plain files to the walker (FileLinkCheck::kByWalker):
+// the engine makes it on the handle it overwrites through.
+void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry, WipeProgressCallback callback,
+                       const std::wstring* folderFinal = nullptr) noexcept;
 
 }  // namespace kestrune::wipe

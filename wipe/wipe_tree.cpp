@@ -30,7 +30,8 @@ void RemoveWipedFolder(const std::wstring& path) noexcept {
 }
 
 void WipeFiles(const std::wstring& folder, const std::wstring& filePattern, WipeProgressCallback callback) {
-    FolderListing listing(folder, filePattern);
+    // The engine opens each file once: the link check goes on that handle.
+    FolderListing listing(folder, filePattern, frame::FileLinkCheck::kByWalker);
     if (!listing.ok()) {
         TraceLog("FindFirstFile failed");
         TraceLog("", listing.text());
@@ -41,7 +42,7 @@ void WipeFiles(const std::wstring& folder, const std::wstring& filePattern, Wipe
         const std::wstring full = listing.PathOf(entry);
         TraceLog("Founding File:");
         TraceLog("", full);
-        WipeFoundEntry(entry, full, callback);
+        WipeFoundEntry(entry, full, callback, &listing.FinalFolder());
         if (WipeCancelled != 0) break;
     }
 }
@@ -68,9 +69,10 @@ void WipeFolders(const std::wstring& folder, const std::wstring& folderPattern, 
 
 }  // namespace
 
-void WipeFoundEntry(const FolderEntry& entry, const std::wstring& fullPath, WipeProgressCallback callback) noexcept {
+void WipeFoundEntry(const FolderEntry& entry, const std::wstring& fullPath, WipeProgressCallback callback,
+                    const std::wstring* folderFinal) noexcept {
     if (IsFolderEntry(entry)) return;
-    SecureDeleteEntry(fullPath, entry, callback);
+    SecureDeleteEntry(fullPath, entry, callback, folderFinal);
 }
 
 void WipeTree(const std::wstring& pathText, std::wstring& pattern, WipeProgressCallback callback) noexcept {

@@ -52,13 +52,27 @@ bool IsUnixFileLink(const std::wstring& full, DWORD attributes) {
     const std::wstring folder = FinalPath(full.substr(0, slash), FILE_FLAG_BACKUP_SEMANTICS);
     const std::wstring file = FinalPath(full, 0);
     if (folder.empty() || file.empty()) return false;
-    // Wine's final path drops a name's trailing dots and blanks.
-    const auto trimmed = [](std::wstring text) {
-        while (!text.empty() && (text.back() == L'.' || text.back() == L' ')) text.pop_back();
-        return text;
+    // Wine's final path drops a name's trailing dots and blanks: compared
+    // name by name without them.
+    const auto names = [](const std::wstring& path) {
+        std::vector<std::wstring> parts;
+        std::size_t at = 0;
+        while (at <= path.size()) {
+            const std::size_t slash = std::min(path.find(L'\\', at), path.size());
+            std::wstring part = path.substr(at, slash - at);
+            while (!part.empty() && (part.back() == L'.' || part.back() == L' ')) part.pop_back();
+            if (!part.empty()) parts.push_back(part);
+            at = slash + 1;
+        }
+        return parts;
     };
-    const std::wstring expected = trimmed(folder + full.substr(slash));
-    return ::CompareStringOrdinal(trimmed(file).c_str(), -1, expected.c_str(), -1, TRUE) != CSTR_EQUAL;
+    const std::vector<std::wstring> a = names(file);
+    const std::vector<std::wstring> b = names(folder + full.substr(slash));
+    if (a.size() != b.size()) return true;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (::CompareStringOrdinal(a[i].c_str(), -1, b[i].c_str(), -1, TRUE) != CSTR_EQUAL) return true;
+    }
+    return false;
 }
 
 }  // namespace

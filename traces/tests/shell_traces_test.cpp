@@ -45,9 +45,14 @@ protected:
     std::string canary_ = scratch_ / "canary";
 };
 
+// The text with every backslash written as a forward slash.
+std::string Slashed(std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
 TEST_F(CacheScan, ReportsEveryFileBelowTheStartAndDeletesNothing) {
     const std::vector<std::string> before = kt::ListTree(tree_);
-    EXPECT_EQ(ScanInternetTempFiles((tree_ + "\\*.*").c_str(), &kt::RecordScanItem), 0u);
     struct Expected {
         const char* relative;
         const char* name;
@@ -62,20 +67,82 @@ TEST_F(CacheScan, ReportsEveryFileBelowTheStartAndDeletesNothing) {
         {"sub\\sibling.txt", "sibling.txt", std::strlen("sub\\sibling.txt")},
         {"top.txt", "top.txt", 70000},
     };
-    const std::vector<Record> records = SortedRecords();
-    ASSERT_EQ(records.size(), std::size(expected));
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        SCOPED_TRACE(expected[i].relative);
-        EXPECT_EQ(records[i].path, tree_ + "\\" + expected[i].relative);
-        EXPECT_EQ(records[i].name, expected[i].name);
-        EXPECT_EQ(records[i].size, expected[i].size);
-        EXPECT_TRUE(records[i].zeroPadded);
+    // The start's separators may be backslashes or forward slashes; the
+    // paths reported are the platform's full paths either way.
+    for (const std::string& start : {tree_ + "\\*.*", Slashed(tree_) + "/*.*", tree_ + "/*.*"}) {
+        SCOPED_TRACE(start);
+        kt::ScanRecords().clear();
+        ASSERT_TRUE(::SetFileAttributesA((tree_ + "\\ro.dat").c_str(), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(::SetFileAttributesA((tree_ + "\\sub\\inner.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+        EXPECT_EQ(ScanInternetTempFiles(start.c_str(), &kt::RecordScanItem), 0u);
+        const std::vector<Record> records = SortedRecords();
+        ASSERT_EQ(records.size(), std::size(expected));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(expected[i].relative);
+            EXPECT_EQ(records[i].path, tree_ + "\\" + expected[i].relative);
+            EXPECT_EQ(records[i].name, expected[i].name);
+            EXPECT_EQ(records[i].size, expected[i].size);
+            EXPECT_TRUE(records[i].zeroPadded);
+        }
+        EXPECT_EQ(kt::ListTree(tree_), before);
+        // Read-only files lose the attribute; other attributes of other files stay.
+        EXPECT_EQ(kt::Attributes(tree_ + "\\ro.dat") & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_EQ(kt::Attributes(tree_ + "\\sub\\inner.txt") & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_NE(kt::Attributes(tree_ + "\\hidden.bin") & FILE_ATTRIBUTE_HIDDEN, 0u);
     }
-    EXPECT_EQ(kt::ListTree(tree_), before);
-    // Read-only files lose the attribute; other attributes of other files stay.
-    EXPECT_EQ(kt::Attributes(tree_ + "\\ro.dat") & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_EQ(kt::Attributes(tree_ + "\\sub\\inner.txt") & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_NE(kt::Attributes(tree_ + "\\hidden.bin") & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// The process's current folder for the life of the object.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) {
+        wchar_t saved[MAX_PATH] = {};
+        const DWORD length = ::GetCurrentDirectoryW(MAX_PATH, saved);
+        saved_.assign(saved, length < MAX_PATH ? length : 0);
+        ok_ = !saved_.empty() && ::SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentFolder() {
+        if (!saved_.empty()) ::SetCurrentDirectoryW(saved_.c_str());
+    }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::wstring saved_;
+    bool ok_ = false;
+};
+
+TEST_F(CacheScan, StartWithoutAFolderIsTheCurrentFolder) {
+    // The same name, read-only, in the current folder, the folder above it
+    // and beside the tree: only the first is the start's, and it is reported
+    // by its full path, never by the bare name another folder could resolve.
+    const std::string here = tree_ + "\\sub";
+    const std::string sameNamed[] = {here + "\\a.txt", tree_ + "\\a.txt", scratch_ / "a.txt"};
+    const std::string drive = here.substr(0, 2);
+    CurrentFolder cwd(here);
+    ASSERT_TRUE(cwd.ok());
+    for (const std::string& start : {std::string("a.txt"), std::string(".\\a.txt"), drive + "a.txt"}) {
+        SCOPED_TRACE(start);
+        kt::ScanRecords().clear();
+        for (const std::string& file : sameNamed) {
+            ASSERT_TRUE(kt::WriteFileBytes(file, file));
+            ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        EXPECT_EQ(ScanInternetTempFiles(start.c_str(), &kt::RecordScanItem), 0u);
+        const std::vector<Record> records = SortedRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].path, sameNamed[0]);
+        EXPECT_EQ(records[0].name, "a.txt");
+        EXPECT_EQ(records[0].size, sameNamed[0].size());
+        // Only the start's file loses its read-only attribute.
+        EXPECT_EQ(kt::Attributes(sameNamed[0]) & FILE_ATTRIBUTE_READONLY, 0u);
+        for (const std::string& other : {sameNamed[1], sameNamed[2]}) {
+            EXPECT_NE(kt::Attributes(other) & FILE_ATTRIBUTE_READONLY, 0u) << other;
+            EXPECT_EQ(kt::ReadFileOrEmpty(other), other);
+        }
+    }
+    for (const std::string& file : sameNamed) ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(CacheScan, NarrowStartAppliesToTheTopLevelOnly) {

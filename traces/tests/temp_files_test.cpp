@@ -18,6 +18,7 @@
 #include "tests/support/files.h"
 #include "tests/support/host_sandbox.h"
 #include "tests/support/scenario.h"
+#include "tests/support/wide_files.h"
 
 namespace {
 
@@ -166,8 +167,11 @@ TEST_F(TempFolder, SourceOrderAndTraceLines) {
          {"DeleteLocalUserTmpFiles TEMP:", "DeleteLocalUserTmpFiles TMP:",
           "DeleteLocalUserTmpFiles GetTempPath:" + profile + "\\",
           "DeleteLocalUserTmpFiles not a temporary folder, left alone:" + profile + "\\"}},
-        // A pattern that would not fit is never walked.
-        {"recorded folder too long to walk", longFolder.c_str(), tmpAndTemp, nullptr, {}},
+        // A recorded folder is taken whole, however long, and walked on its
+        // own (this one is absent): never cut short into another folder, nor
+        // replaced by TEMP.
+        {"recorded folder past the host's buffers", longFolder.c_str(), tmpAndTemp, nullptr,
+         {"DeleteLocalUserTmpFiles2:" + longFolder + "\\*.*"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -197,6 +201,27 @@ TEST_F(TempFolder, SourceOrderAndTraceLines) {
         }
         EXPECT_EQ(kt::ListTree(profile), (std::vector<std::string>{"Documents\\", "Documents\\letter.txt", "ntuser.dat"}));
     }
+}
+
+// Read whole from UserPath.ini and walked on extended paths: the folder and
+// what is in it lie past 259 characters.
+TEST_F(TempFolder, RecordedFolderPastTheHostBuffersIsCleaned) {
+    std::wstring deep = kt::LibraryPath(Folder("long"));
+    while (kt::ShownPath(deep).size() < 300) deep += L"\\folder_of_twenty__";
+    ASSERT_TRUE(kt::MakeFoldersW(deep + L"\\sub"));
+    ASSERT_TRUE(kt::WriteFileW(deep + L"\\a.tmp", "a"));
+    ASSERT_TRUE(kt::WriteFileW(deep + L"\\sub\\b.tmp", "b"));
+    const std::string shown = kt::Narrow(kt::ShownPath(deep));
+    WriteUserPath(shown);
+    const CleanRun run = RunScenario("CleanTemp", {"set:TEMP=" + Folder("B")});
+    EXPECT_EQ(run.result, "0");
+    EXPECT_EQ(run.lines, std::vector<std::string>{"DeleteLocalUserTmpFiles2:" + shown + "\\*.*"});
+    EXPECT_TRUE(kt::ExistsW(deep));
+    EXPECT_EQ(kt::ListTreeW(deep), std::vector<std::wstring>{});
+    // Each file reported, its path cut to the host's 260 bytes.
+    EXPECT_EQ(run.items, (std::vector<std::string>{shown.substr(0, 259), shown.substr(0, 259)}));
+    EXPECT_EQ(kt::ListTree(Folder("B")), FullTree());
+    kt::RemoveTreeW(kt::LibraryPath(Folder("long")));
 }
 
 TEST_F(TempFolder, RecordsReportPathOnly) {
