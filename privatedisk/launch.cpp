@@ -12,19 +12,31 @@ namespace kestrune::privatedisk {
 namespace {
 
 // ShellExecuteEx with the verb "OPEN", hidden, keeping the process handle;
-// then the wait for that process.
-bool StartHiddenAndWait(const std::string& file, const std::string& parameters) {
+// then the wait for that process. Without a working folder the started
+// program gets the host's current directory.
+bool StartHiddenAndWait(const std::string& file, const std::string& parameters, const std::string& directory = "") {
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOCLOSEPROCESS;
     info.lpVerb = "OPEN";
     info.lpFile = file.c_str();
     info.lpParameters = parameters.c_str();
+    info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_HIDE;
     if (!::ShellExecuteExA(&info)) return false;
     const UniqueKernelHandle process(info.hProcess);
     if (process) ::WaitForSingleObject(process.get(), INFINITE);
     return true;
+}
+
+// The system folder, when cmd.exe can be named from it and can take it in
+// quotes: subst.exe is named by it, and it is the working folder of cmd.exe
+// and of the launcher that starts it, so no program of the host's current
+// directory runs in place of either.
+std::string CommandFolder() {
+    std::string folder = SystemFolder();
+    if (!IsCommandSafePath(folder)) folder.clear();
+    return folder;
 }
 
 }  // namespace
@@ -40,12 +52,17 @@ bool LaunchNonElevated(const std::string& folder, const std::string& parameter) 
     return StartHiddenAndWait(LauncherPath(folder), parameter);
 }
 
-bool RunCommandDirect(const std::string& arguments) {
-    return StartHiddenAndWait(CommandInterpreterPath(SystemFolder()), arguments);
+bool RunSubstDirect(const SubstArguments& arguments) {
+    const std::string system = CommandFolder();
+    if (system.empty()) return false;
+    return StartHiddenAndWait(CommandInterpreterPath(system), arguments(system), system);
 }
 
-bool RunCommandThroughLauncher(const std::string& arguments) {
-    return LaunchNonElevated(frame::HostProgramFolderText(), CommandLauncherParameter(SystemFolder(), arguments));
+bool RunSubstThroughLauncher(const SubstArguments& arguments) {
+    const std::string system = CommandFolder();
+    const std::string folder = frame::HostProgramFolderText();
+    if (system.empty() || folder.empty()) return false;
+    return StartHiddenAndWait(LauncherPath(folder), CommandLauncherParameter(system, arguments(system)), system);
 }
 
 }  // namespace kestrune::privatedisk

@@ -3,6 +3,7 @@
 // for the program it starts.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace kestrune::privatedisk {
@@ -14,10 +15,16 @@ std::string LauncherPath(const std::string& folder);
 // waits until it has ended. False when it could not be started.
 [[nodiscard]] bool LaunchNonElevated(const std::string& folder, const std::string& parameter);
 
-// "cmd.exe" of the system folder with the arguments, hidden: directly, or
-// through the launcher beside the host program. Both wait until the started
-// process has ended; false when it could not be started.
-[[nodiscard]] bool RunCommandDirect(const std::string& arguments);
-[[nodiscard]] bool RunCommandThroughLauncher(const std::string& arguments);
+// The subst arguments of cmd.exe for a system folder (MapArguments or
+// UnmapArguments with the drive and folder bound).
+using SubstArguments = std::function<std::string(const std::string& systemFolder)>;
+
+// "cmd.exe" of the system folder with the subst arguments, hidden, with the
+// system folder as working folder: directly, or through the launcher beside
+// the host program. Both wait until the started process has ended; false
+// when it could not be started (also when the system folder cannot be
+// obtained or named on a command line).
+[[nodiscard]] bool RunSubstDirect(const SubstArguments& arguments);
+[[nodiscard]] bool RunSubstThroughLauncher(const SubstArguments& arguments);
 
 }  // namespace kestrune::privatedisk

@@ -41,6 +41,10 @@ std::string CommandPath(const PrivateFolder& folder) {
     return path;
 }
 
+SubstArguments MapTo(char letter, const std::string& path) {
+    return [letter, path](const std::string& system) { return MapArguments(system, DriveText(letter), path); };
+}
+
 // After a first mapping: the record, the volume label and Explorer's label
 // of the new drive. None of them changes the result.
 void RecordFirstMapping(const PrivateFolder& folder, char letter, const std::string& path) {
@@ -78,7 +82,7 @@ ResultCode MapAgain(const PrivateFolder& folder, char letter, const AgainCodes& 
     if (path.empty()) return codes.noPath;
     if (HideFolder(path.c_str(), 0) == 0) return codes.revealFailed;
     if (codes.recreated != kSuccess && RecreatedFolder(path)) return codes.recreated;
-    if (!RunCommandDirect(MapArguments(DriveText(letter), path))) return codes.notStarted;
+    if (!RunSubstDirect(MapTo(letter, path))) return codes.notStarted;
     return kSuccess;
 }
 
@@ -101,10 +105,10 @@ ResultCode FirstMapping(const PrivateFolder& folder) {
     const std::string path = CommandPath(folder);
     if (path.empty()) return kMountDiskNoPath;
     if (HideFolder(path.c_str(), 0) == 0) return kMountDiskRevealFailed;
-    const std::string arguments = MapArguments(DriveText(letter), path);
+    const SubstArguments arguments = MapTo(letter, path);
     if (nt6) {
-        if (!RunCommandThroughLauncher(arguments)) return kMountDiskLauncherNotStarted;
-    } else if (!RunCommandDirect(arguments)) {
+        if (!RunSubstThroughLauncher(arguments)) return kMountDiskLauncherNotStarted;
+    } else if (!RunSubstDirect(arguments)) {
         return kMountDiskCommandNotStarted;
     }
     RecordFirstMapping(folder, letter, path);
@@ -149,10 +153,10 @@ ResultCode MountDiskOn(int index, char letter) {
     if (path.empty()) return kMountDisk2NoPath;
     if (HideFolderWithTexts(path.c_str(), 0) == 0) return kMountDisk2RevealFailed;
     if (RecreatedFolder(path)) return kMountDisk2FolderRecreated;
-    const std::string arguments = MapArguments(DriveText(letter), path);
+    const SubstArguments arguments = MapTo(letter, path);
     if (frame::IsNt6OrLater()) {
-        if (!RunCommandThroughLauncher(arguments)) return kMountDisk2LauncherNotStarted;
-    } else if (!RunCommandDirect(arguments)) {
+        if (!RunSubstThroughLauncher(arguments)) return kMountDisk2LauncherNotStarted;
+    } else if (!RunSubstDirect(arguments)) {
         return kMountDisk2CommandNotStarted;
     }
     RecordFirstMapping(*folder, letter, path);
@@ -164,15 +168,22 @@ ResultCode UnMountDiskAt(int index) {
     if (folder == nullptr) return kUnMountDiskBadIndex;
     const std::string driver = ReadRecord(*folder, kDriverKey, "");
     if (driver.empty()) return kUnMountDiskNoRecord;
-    const char letter = MappedLetter(driver);
-    if (letter == 0) return kSuccess;  // nothing is mapped
+    if (IsNotMappedValue(driver)) return kSuccess;  // nothing is mapped
 
     const bool nt6 = frame::IsNt6OrLater() != 0;
-    const std::string arguments = UnmapArguments(DriveText(letter));
-    if (nt6) {
-        if (!RunCommandThroughLauncher(arguments)) return kUnMountDiskLauncherNotStarted;
-    } else if (!RunCommandDirect(arguments)) {
-        return kUnMountDiskCommandNotStarted;
+    // A record that names no drive letter has no mapping a command could
+    // remove (nor one this library made); the folder still ends hidden and
+    // the record reset.
+    const char letter = RecordedDriveLetter(driver);
+    if (letter != 0) {
+        const SubstArguments arguments = [letter](const std::string& system) {
+            return UnmapArguments(system, DriveText(letter));
+        };
+        if (nt6) {
+            if (!RunSubstThroughLauncher(arguments)) return kUnMountDiskLauncherNotStarted;
+        } else if (!RunSubstDirect(arguments)) {
+            return kUnMountDiskCommandNotStarted;
+        }
     }
     // The mapping is gone from here on; a missing path leaves the letter
     // recorded.

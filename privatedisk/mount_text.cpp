@@ -4,22 +4,30 @@
 #include "privatedisk/launcher_text.h"
 
 namespace kestrune::privatedisk {
+namespace {
 
-std::string MapArguments(std::string_view driveText, std::string_view folder) {
-    std::string arguments = "/c subst ";
+std::string SubstCommand(std::string_view systemFolder, std::string_view driveText, std::string_view rest) {
+    std::string arguments = "/c \"\"";
+    arguments += SubstPath(systemFolder);
+    arguments += "\" ";
     arguments += driveText;
-    arguments += " \"";
-    arguments += folder;
+    arguments += ' ';
+    arguments += rest;
     arguments += '"';
     return arguments;
 }
 
-std::string UnmapArguments(std::string_view driveText) {
-    std::string arguments = "/c subst ";
-    arguments += driveText;
-    arguments += " /d";
-    return arguments;
+}  // namespace
+
+std::string MapArguments(std::string_view systemFolder, std::string_view driveText, std::string_view folder) {
+    return SubstCommand(systemFolder, driveText, "\"" + std::string(folder) + '"');
 }
+
+std::string UnmapArguments(std::string_view systemFolder, std::string_view driveText) {
+    return SubstCommand(systemFolder, driveText, "/d");
+}
+
+std::string SubstPath(std::string_view systemFolder) { return std::string(systemFolder) + "\\subst.exe"; }
 
 std::string CommandInterpreterPath(std::string_view systemFolder) {
     return std::string(systemFolder) + "\\cmd.exe";

@@ -8,12 +8,18 @@
 
 namespace kestrune::privatedisk {
 
-// "/c subst H: \"C:\...\PVF_MyDocument\"" and "/c subst H: /d".
-std::string MapArguments(std::string_view driveText, std::string_view folder);
-std::string UnmapArguments(std::string_view driveText);
+// "/c subst H: \"C:\...\PVF_MyDocument\"" and "/c subst H: /d", with subst
+// named by its full path in the system folder, so that no program of the
+// current directory or beside the host runs in its place:
+// "/c \"\"C:\WINDOWS\system32\subst.exe\" H: /d\"". cmd.exe takes off the
+// outer pair of quotes and runs the rest as it stands.
+std::string MapArguments(std::string_view systemFolder, std::string_view driveText, std::string_view folder);
+std::string UnmapArguments(std::string_view systemFolder, std::string_view driveText);
 
-// "%s\cmd.exe" of the system folder, and the launcher parameter that runs
-// it with the arguments: "|" + that path + "|" + arguments.
+// "%s\subst.exe" and "%s\cmd.exe" of the system folder, and the launcher
+// parameter that runs cmd.exe with the arguments: "|" + its path + "|" +
+// arguments.
+std::string SubstPath(std::string_view systemFolder);
 std::string CommandInterpreterPath(std::string_view systemFolder);
 std::string CommandLauncherParameter(std::string_view systemFolder, std::string_view arguments);
 

@@ -27,16 +27,29 @@ TEST(CloakraHideIt, HidesAndRevealsAFolder) {
     EXPECT_STREQ(first, "");
 }
 
+TEST(CloakraHideIt, RevealingAFolderThatWasDeletedCreatesItAgain) {
+    kt::ScratchFolder scratch;
+    const std::string folder = scratch / "private";
+    EXPECT_NE(Cloakra_HideIt(folder.c_str(), nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(kt::FolderExists(folder));
+    EXPECT_EQ(kt::Attributes(folder) & kCloak, 0u);
+    EXPECT_NE(Cloakra_HideIt(folder.c_str(), nullptr, nullptr, 1), 0);
+    EXPECT_EQ(kt::Attributes(folder) & kCloak, kCloak);
+}
+
 TEST(CloakraHideIt, FailsWithoutAFolder) {
     kt::ScratchFolder scratch;
     ASSERT_TRUE(kt::WriteFileBytes(scratch / "file.txt", "x"));
     for (int flag : {0, 1}) {
         SCOPED_TRACE(flag);
-        EXPECT_EQ(Cloakra_HideIt((scratch / "absent").c_str(), nullptr, nullptr, flag), 0);
         EXPECT_EQ(Cloakra_HideIt((scratch / "file.txt").c_str(), nullptr, nullptr, flag), 0);
+        EXPECT_EQ(Cloakra_HideIt((scratch / "no parent\\absent").c_str(), nullptr, nullptr, flag), 0);
         EXPECT_EQ(Cloakra_HideIt("", nullptr, nullptr, flag), 0);
         EXPECT_EQ(Cloakra_HideIt(nullptr, nullptr, nullptr, flag), 0);
     }
+    EXPECT_EQ(Cloakra_HideIt((scratch / "absent").c_str(), nullptr, nullptr, 1), 0);  // nothing to hide
+    EXPECT_FALSE(kt::FolderExists(scratch / "absent"));
+    EXPECT_FALSE(kt::FolderExists(scratch / "no parent"));
     EXPECT_EQ(kt::Attributes(scratch / "file.txt") & kCloak, 0u);
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "frame/win_handle.h"
 #include "tests/support/files.h"
 #include "tests/support/pe_image.h"
 
@@ -121,6 +122,13 @@ TEST(LibraryBinary, VersionResource) {
         ASSERT_TRUE(::VerQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&text), &length));
         EXPECT_STREQ(text, expected);
     }
+
+    // Stored under the language of its strings, and under that one only.
+    const kestrune::UniqueModule image(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    ASSERT_TRUE(image);
+    const auto* type = MAKEINTRESOURCEA(16);  // RT_VERSION
+    EXPECT_NE(::FindResourceExA(image.get(), type, MAKEINTRESOURCEA(1), 0x0804), nullptr);
+    EXPECT_EQ(::FindResourceExA(image.get(), type, MAKEINTRESOURCEA(1), 0x0409), nullptr);
 }
 
 }  // namespace

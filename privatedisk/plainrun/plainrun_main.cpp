@@ -2,7 +2,9 @@
 // name is one parameter, "|program|arguments": it starts the program with
 // those arguments, shown as the launcher itself was asked to be shown, and
 // waits for it within a time bound. Run elevated, it has the desktop shell
-// start the program, so the program runs without elevation.
+// start the program, or where no shell runs starts it with the user's own
+// token, so the program runs without elevation; it is never started
+// elevated in their place.
 //
 // Exit status: the program's own; 124 when the program was still running at
 // the time bound (it is left running); 125 for a bad parameter; 126 when the
@@ -36,7 +38,8 @@ int OwnShowCommand() {
     return (own.dwFlags & STARTF_USESHOWWINDOW) != 0 ? own.wShowWindow : SW_SHOWNORMAL;
 }
 
-int StartAndWait(const LaunchRequest& request, int show) {
+// Starts the program with this process's rights, or with the token given.
+int StartAndWait(const LaunchRequest& request, int show, HANDLE token = nullptr) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -47,8 +50,13 @@ int StartAndWait(const LaunchRequest& request, int show) {
     UniqueProcessInformation process;
     // The program is named exactly: no search, nothing read from the
     // arguments decides which program runs.
-    if (!::CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, process.put())) {
+    const BOOL started =
+        token == nullptr
+            ? ::CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, process.put())
+            : ::CreateProcessAsUserA(token, request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                     nullptr, nullptr, &startup, process.put());
+    if (!started) {
         const DWORD error = ::GetLastError();
         ReportProblem("Plainrun: cannot start \"" + request.program + "\" (error " + std::to_string(error) + ")");
         return kExitNotStarted;
@@ -80,9 +88,20 @@ int Run() {
                 return kExitNotStarted;
             case ShellStart::kNoShell: break;
         }
+        // No desktop shell to ask: the user's own token, the one this
+        // elevation was made from. Where there is none to be had the program
+        // is not started; where elevation has no lesser form (prompts turned
+        // off) this process's rights are the user's own.
+        if (HasLimitedTwin()) {
+            const UniqueKernelHandle twin = LimitedTwinToken();
+            if (!twin) {
+                ReportProblem("Plainrun: no desktop shell and no token without elevation to start \"" +
+                              request->program + "\"");
+                return kExitNotStarted;
+            }
+            return StartAndWait(*request, show, twin.get());
+        }
     }
-    // Not elevated, or no desktop shell to ask (no user's session to start
-    // it in): the program gets this process's own rights.
     return StartAndWait(*request, show);
 }
 

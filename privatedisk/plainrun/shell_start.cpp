@@ -107,14 +107,50 @@ bool DesktopShell(ComRef<IShellDispatch2>* shell) {
 
 }  // namespace
 
-bool RunsElevated() noexcept {
+namespace {
+
+UniqueKernelHandle OwnToken() noexcept {
     HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    const UniqueKernelHandle owned(token);
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return UniqueKernelHandle();
+    return UniqueKernelHandle(token);
+}
+
+}  // namespace
+
+bool RunsElevated() noexcept {
+    const UniqueKernelHandle token = OwnToken();
     TOKEN_ELEVATION elevation{};
     DWORD size = 0;
-    if (!::GetTokenInformation(owned.get(), TokenElevation, &elevation, sizeof elevation, &size)) return false;
+    if (!token || !::GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size)) {
+        return false;
+    }
     return elevation.TokenIsElevated != 0;
+}
+
+bool HasLimitedTwin() noexcept {
+    const UniqueKernelHandle token = OwnToken();
+    TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+    DWORD size = 0;
+    if (!token || !::GetTokenInformation(token.get(), TokenElevationType, &type, sizeof type, &size)) {
+        // Unknown: assume there is a lesser form, so that nothing starts elevated.
+        return true;
+    }
+    return type == TokenElevationTypeFull;
+}
+
+UniqueKernelHandle LimitedTwinToken() noexcept {
+    const UniqueKernelHandle token = OwnToken();
+    TOKEN_LINKED_TOKEN linked{};
+    DWORD size = 0;
+    if (!token || !::GetTokenInformation(token.get(), TokenLinkedToken, &linked, sizeof linked, &size)) {
+        return UniqueKernelHandle();
+    }
+    const UniqueKernelHandle twin(linked.LinkedToken);
+    HANDLE primary = nullptr;
+    if (!::DuplicateTokenEx(twin.get(), MAXIMUM_ALLOWED, nullptr, SecurityImpersonation, TokenPrimary, &primary)) {
+        return UniqueKernelHandle();
+    }
+    return UniqueKernelHandle(primary);
 }
 
 ShellStart StartThroughDesktopShell(const LaunchRequest& request, int show) noexcept {
@@ -138,9 +174,19 @@ ShellStart StartThroughDesktopShell(const LaunchRequest& request, int show) noex
         ::VariantInit(&showCommand);
         args.vt = VT_BSTR;
         args.bstrVal = arguments.get();
+        // The launcher's own working folder, so the program does not get the
+        // shell's.
+        wchar_t folder[MAX_PATH] = {};
+        const DWORD length = ::GetCurrentDirectoryW(MAX_PATH, folder);
+        BSTR ownFolder = length > 0 && length < MAX_PATH ? ::SysAllocString(folder) : nullptr;
+        if (ownFolder != nullptr) {
+            directory.vt = VT_BSTR;
+            directory.bstrVal = ownFolder;
+        }
         showCommand.vt = VT_I4;
         showCommand.lVal = show;
         const HRESULT started = shell->ShellExecute(file.get(), args, directory, operation, showCommand);
+        ::SysFreeString(ownFolder);
         return SUCCEEDED(started) ? ShellStart::kStarted : ShellStart::kRefused;
     } catch (...) {
         return ShellStart::kRefused;

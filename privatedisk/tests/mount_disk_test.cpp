@@ -233,6 +233,33 @@ TEST(MountDisk2, FolderThatWasDeletedIsCreatedAgainThenMapped) {
     }
 }
 
+TEST(MountDisk, FolderThatWasDeletedComesBackWithTheShippedHidingLibrary) {
+    struct Case {
+        std::vector<std::string> call;
+        const char* driver;
+        char letter;
+        const char* driverAfter;
+    };
+    const Case cases[] = {
+        {{"MountDisk", "2"}, "none", 'D', "D:"},
+        {{"MountDisk2", "2", "75"}, "none", 'K', "K:"},
+        {{"MountDisk", "2"}, "Q:", 'Q', "Q:"},
+        {{"MountDisk2", "2", "75"}, "Q:", 'Q', "Q:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call[0] + " " + c.driver);
+        DiskSandbox sandbox;
+        sandbox.SetUpFolder(2, c.driver);
+        RemoveTree(sandbox.PrivatePath(2));
+        const Call result = sandbox.Run(c.call);
+        EXPECT_EQ(result.code, 0u) << result.output;
+        EXPECT_TRUE(FolderExists(sandbox.PrivatePath(2)));
+        EXPECT_FALSE(IsHidden(sandbox.PrivatePath(2)));
+        EXPECT_EQ(sandbox.SubstCalls(), Lines{Mapped(c.letter, sandbox.PrivatePath(2))});
+        EXPECT_EQ(sandbox.Record(2, "driver"), c.driverAfter);
+    }
+}
+
 // Failures of the mapping functions; each case in a sandbox of its own.
 struct FailureCase {
     const char* name;
@@ -284,9 +311,10 @@ auto PercentFolder(const char* driver) {
         s.WriteRecord(0, "driver", driver);
     };
 }
-auto MissingFolder(const char* driver) {
+// A folder the hiding library cannot bring back: its parent is gone too.
+auto UnrevealableFolder(const char* driver) {
     return [driver](const DiskSandbox& s) {
-        s.WriteRecord(0, "path", (s.Documents() + "\\gone").c_str());
+        s.WriteRecord(0, "path", (s.Documents() + "\\gone\\PVF_MyDocument").c_str());
         s.WriteRecord(0, "driver", driver);
     };
 }
@@ -305,10 +333,10 @@ TEST(MountDisk, Failures) {
         {"path with a percent sign", answer, PercentFolder("none"), {"MountDisk", "0"}, 0x0626A001, "none"},
         {"path with a quote", answer, RecordOnly("C:\\a\" & echo x > C:\\owned & \"", "none"), {"MountDisk", "0"},
          0x0626A001, "none"},
-        {"folder cannot be revealed", answer, MissingFolder("none"), {"MountDisk", "0"}, 0x062AA001, "none"},
+        {"folder cannot be revealed", answer, UnrevealableFolder("none"), {"MountDisk", "0"}, 0x062AA001, "none"},
         {"mapping again: no path", none, RecordOnly(nullptr, "Q:"), {"MountDisk", "0"}, 0x06D7A001, "Q:"},
         {"mapping again: percent sign", none, PercentFolder("Q:"), {"MountDisk", "0"}, 0x06D7A001, "Q:"},
-        {"mapping again: not revealed", none, MissingFolder("Q:"), {"MountDisk", "0"}, 0x06DBA001, "Q:"},
+        {"mapping again: not revealed", none, UnrevealableFolder("Q:"), {"MountDisk", "0"}, 0x06DBA001, "Q:"},
     });
     EXPECT_FALSE(FileExists("C:\\owned"));
 }
@@ -334,11 +362,11 @@ TEST(MountDisk2, Failures) {
         {"no section at all", none, nullptr, {"MountDisk2", "0", "75"}, 0x0743A001, "<absent>"},
         {"no path", none, RecordOnly(nullptr, "none"), {"MountDisk2", "0", "75"}, 0x0743A001, "none"},
         {"path with a percent sign", none, PercentFolder("none"), {"MountDisk2", "0", "75"}, 0x0743A001, "none"},
-        {"folder cannot be revealed", none, MissingFolder("none"), {"MountDisk2", "0", "75"}, 0x074EA001, "none"},
+        {"folder cannot be revealed", none, UnrevealableFolder("none"), {"MountDisk2", "0", "75"}, 0x074EA001, "none"},
         {"no launcher", none, Stored(), {"MountDisk2", "0", "75"}, 0x077EA001, "none"},
         {"mapping again: no path", none, RecordOnly(nullptr, "Q:"), {"MountDisk2", "0", "75"}, 0x07DCA001, "Q:"},
         {"mapping again: quote", none, RecordOnly("C:\\a\"b", "Q:"), {"MountDisk2", "0", "75"}, 0x07DCA001, "Q:"},
-        {"mapping again: not revealed", none, MissingFolder("Q:"), {"MountDisk2", "0", "75"}, 0x07E0A001, "Q:"},
+        {"mapping again: not revealed", none, UnrevealableFolder("Q:"), {"MountDisk2", "0", "75"}, 0x07E0A001, "Q:"},
     });
 }
 
@@ -380,13 +408,59 @@ TEST(UnMountDisk, Failures) {
         {"index -1", none, nullptr, {"UnMountDisk", "-1"}, 0x0823A002, "<absent>"},
         {"stored: nothing to do", none, Stored(), {"UnMountDisk", "0"}, 0, "none"},
         {"stored, in upper case", none, Stored("NONE"), {"UnMountDisk", "0"}, 0, "NONE"},
-        {"recorded value names no drive", none, Stored("#x"), {"UnMountDisk", "0"}, 0, "#x"},
         {"no section", none, nullptr, {"UnMountDisk", "0"}, 0x082BA001, "<absent>"},
         {"empty record", none, RecordOnly("C:\\x", ""), {"UnMountDisk", "0"}, 0x082BA001, ""},
         {"no launcher", none, Stored("Q:"), {"UnMountDisk", "0"}, 0x0861A001, "Q:"},
         {"no path after the unmapping", {}, RecordOnly(nullptr, "Q:"), {"UnMountDisk", "0"}, 0x0869A001, "Q:"},
         {"no path after the unmapping, XP", xp, RecordOnly(nullptr, "Q:"), {"UnMountDisk", "0"}, 0x0893A001, "Q:"},
     });
+}
+
+TEST(UnMountDisk, RecordThatNamesNoDriveEndsHiddenAndReset) {
+    for (const char* recorded : {"#x", "5:", "\xC4:", ":"}) {
+        SCOPED_TRACE(recorded);
+        DiskSandbox sandbox({.launchers = false, .helper = false});
+        sandbox.SetUpFolder(0, recorded);
+        EXPECT_EQ(sandbox.Run({"UnMountDisk", "0"}).code, 0u);
+        EXPECT_TRUE(sandbox.SubstCalls().empty());  // no command can name such a drive
+        EXPECT_EQ(sandbox.Record(0, "driver"), "none");
+        EXPECT_TRUE(IsHidden(sandbox.PrivatePath(0)));
+    }
+}
+
+// A subst.exe planted beside the host and in its current directory is never
+// started: on the launcher route, the direct route (a mapping made again)
+// and the older systems' route, for mapping and for unmapping.
+TEST(MountDisk, PlantedSubstIsNeverStarted) {
+    struct Case {
+        const char* name;
+        DiskOptions options;
+    };
+    const Case cases[] = {{"Windows 7", kWindows7}, {"Windows XP", kWindowsXp}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskSandbox sandbox(c.options);
+        const std::string elsewhere = sandbox / "elsewhere";
+        ASSERT_TRUE(MakeFolders(elsewhere));
+        for (const std::string& folder : {sandbox.folder(), elsewhere}) {
+            ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_planted.exe", folder + "\\subst.exe"));
+        }
+        sandbox.SetUpFolder(1);
+        for (const std::string& cwd : {sandbox.folder(), elsewhere}) {
+            SCOPED_TRACE(cwd);
+            ASSERT_EQ(sandbox.Run({"MountDisk2", "1", "75"}, cwd).code, 0u);
+            ::DefineDosDeviceA(DDD_REMOVE_DEFINITION, "K:", nullptr);  // gone, as after a restart
+            ASSERT_EQ(sandbox.Run({"MountDisk2", "1", "75"}, cwd).code, 0u);
+            ASSERT_EQ(sandbox.Run({"UnMountDisk", "1"}, cwd).code, 0u);
+        }
+        const std::string folder = sandbox.PrivatePath(1);
+        const Lines rounds = {Mapped('K', folder), Mapped('K', folder), Unmapped('K')};
+        Lines expected = rounds;
+        expected.insert(expected.end(), rounds.begin(), rounds.end());
+        EXPECT_EQ(sandbox.SubstCalls(), expected);  // the system's own, every time
+        EXPECT_FALSE(FileExists(sandbox / "planted.log")) << ReadFileOrEmpty(sandbox / "planted.log");
+        EXPECT_FALSE(FileExists(elsewhere + "\\planted.log")) << ReadFileOrEmpty(elsewhere + "\\planted.log");
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "frame/win_handle.h"
 #include "kestrune.h"
 #include "tests/support/scenario.h"
 
@@ -137,6 +138,19 @@ KT_SCENARIO(DiskCall) {
 // it was given, one line, to "opened.txt" beside the program.
 KT_SCENARIO(RecordOpen) {
     AppendToFile(OwnFolder() + "opened.txt", (args.empty() ? std::string() : args[0]) + "\n");
+    return 0;
+}
+
+// Started by a launcher: writes "elevated" or "not elevated" to
+// "elevation.txt" beside the program.
+KT_SCENARIO(WriteElevation) {
+    HANDLE token = nullptr;
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return 1;
+    const kestrune::UniqueKernelHandle owned(token);
+    if (!::GetTokenInformation(owned.get(), TokenElevation, &elevation, sizeof elevation, &size)) return 1;
+    AppendToFile(OwnFolder() + "elevation.txt", elevation.TokenIsElevated != 0 ? "elevated\n" : "not elevated\n");
     return 0;
 }
 

@@ -111,9 +111,10 @@ TEST(LauncherParameter, CommandLineTailAndSinglePath) {
 }
 
 TEST(MountCommands, TextsForCmdExe) {
-    EXPECT_EQ(MapArguments("E:", "C:\\Data\\Documents\\PVF_MyDocument"),
-              "/c subst E: \"C:\\Data\\Documents\\PVF_MyDocument\"");
-    EXPECT_EQ(UnmapArguments("H:"), "/c subst H: /d");
+    // subst by its full path; cmd.exe takes off the outer quotes.
+    EXPECT_EQ(MapArguments("C:\\WINDOWS\\system32", "E:", "C:\\Data\\Documents\\PVF_MyDocument"),
+              "/c \"\"C:\\WINDOWS\\system32\\subst.exe\" E: \"C:\\Data\\Documents\\PVF_MyDocument\"\"");
+    EXPECT_EQ(UnmapArguments("C:\\WINDOWS\\system32", "H:"), "/c \"\"C:\\WINDOWS\\system32\\subst.exe\" H: /d\"");
     EXPECT_EQ(CommandInterpreterPath("C:\\WINDOWS\\system32"), "C:\\WINDOWS\\system32\\cmd.exe");
     EXPECT_EQ(DriveLabelKey('E'),
               "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DriveIcons\\E\\DefaultLabel");

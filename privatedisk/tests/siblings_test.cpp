@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frame/win_handle.h"
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
@@ -14,6 +15,16 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr const char* kLaunchers[] = {"Plainrun.exe", "Plainrun64.exe"};
+
+bool RunsElevated() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    const kestrune::UniqueKernelHandle owned(token);
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    return ::GetTokenInformation(owned.get(), TokenElevation, &elevation, sizeof elevation, &size) &&
+           elevation.TokenIsElevated != 0;
+}
 
 // The machine field of a program's PE header, 0 when it has none.
 unsigned Machine(const std::string& path) {
@@ -63,6 +74,24 @@ TEST(Plainrun, StartsTheProgramWithItsArgumentsAndWaits) {
             // Written before the launcher ended: it waited for the program.
             EXPECT_EQ(FileLines(sandbox / "sub dir\\cmdline.txt"), Lines{"\"" + program + "\" " + arguments});
         }
+    }
+}
+
+// Elevated, with no desktop shell to ask (a Wine prefix runs its programs
+// elevated and has none), the launcher starts the program with the user's
+// own token, never with its elevation.
+TEST(Plainrun, ElevatedWithoutADesktopShellStartsTheProgramNotElevated) {
+    if (!RunsElevated() || ::GetShellWindow() != nullptr) {
+        GTEST_SKIP() << "needs an elevated test process and no desktop shell";
+    }
+    for (const char* launcher : kLaunchers) {
+        SCOPED_TRACE(launcher);
+        DiskSandbox sandbox;
+        const std::string parameter = "|" + (sandbox / "kt_host.exe") + "|--kt-scenario WriteElevation";
+        const ChildResult run = RunCommandLine(sandbox / launcher, "\"" + (sandbox / launcher) + "\" " + parameter);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        EXPECT_EQ(FileLines(sandbox / "elevation.txt"), Lines{"not elevated"});
     }
 }
 
