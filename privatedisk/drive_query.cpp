@@ -86,29 +86,14 @@ ResultCode GetUnUseDriveIn(char* out, const char* folder) {
     return kSuccess;
 }
 
+ResultCode HostUsedLetters(char* out) {
+    return UsedLetters(out, frame::HostProgramFolderText(), {kGetUsingDriveNotStarted, kGetUsingDriveNoAnswer});
+}
+
+void HostFreeLetters(char* out) {
+    char used[kLettersBufferSize] = {};
+    (void)HostUsedLetters(used);
+    CopyText(out, kLettersBufferSize, FreeLetters(used));
+}
+
 }  // namespace kestrune::privatedisk
-
-extern "C" ResultCode KESTRUNE_CALL GetUsingDrive(char* out) {
-    using namespace kestrune::privatedisk;
-    if (out == nullptr) return kestrune::kGetUsingDriveNoBuffer;
-    try {
-        return UsedLetters(out, kestrune::frame::HostProgramFolderText(),
-                           {kestrune::kGetUsingDriveNotStarted, kestrune::kGetUsingDriveNoAnswer});
-    } catch (...) {
-        return kestrune::kGetUsingDriveNotStarted;
-    }
-}
-
-extern "C" ResultCode KESTRUNE_CALL GetUnUseDrive(char* out) {
-    using namespace kestrune::privatedisk;
-    // Its result is always 0: without a buffer there is nothing to fill.
-    if (out == nullptr) return kestrune::kSuccess;
-    try {
-        char used[kLettersBufferSize] = {};
-        (void)GetUsingDrive(used);
-        kestrune::CopyText(out, kLettersBufferSize, FreeLetters(used));
-    } catch (...) {
-        kestrune::CopyText(out, kLettersBufferSize, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    }
-    return kestrune::kSuccess;
-}

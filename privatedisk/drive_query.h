@@ -28,4 +28,9 @@ ResultCode GetUsingDriveIn(char* out, const char* folder);
 // Always 0; out gets the free letters (all 26 when the query failed).
 ResultCode GetUnUseDriveIn(char* out, const char* folder);
 
+// The same for the sibling programs of the host program's folder, with the
+// codes of GetUsingDrive; HostFreeLetters always fills out.
+[[nodiscard]] ResultCode HostUsedLetters(char* out);
+void HostFreeLetters(char* out);
+
 }  // namespace kestrune::privatedisk

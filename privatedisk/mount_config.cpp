@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kWriteFailed[] = "CreateMountPath WritePrivateProfileString failed!";
 
+}  // namespace
+
 ResultCode ReadOption(int index, char* letter, const char* section, ResultCode refused) {
     const PrivateFolder* folder = FindPrivateFolder(index);
     if (folder == nullptr || letter == nullptr) return refused;
@@ -25,7 +27,15 @@ ResultCode ReadOption(int index, char* letter, const char* section, ResultCode r
     return kSuccess;
 }
 
-}  // namespace
+ResultCode WriteOption(int index, const char* text) {
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr) return kSetOptionPrivateDriveBadIndex;
+    // Written whole; an absent text removes the entry (it then reads as a space).
+    if (!WriteProfileText(HostOptionsFile(), kOptionSection, folder->key, text)) {
+        return kSetOptionPrivateDriveNotWritten;
+    }
+    return kSuccess;
+}
 
 ResultCode CreateMountPath(int index) {
     // The documents folder is asked for before the index is looked at.
@@ -67,36 +77,3 @@ ResultCode InitOptionPrivateDrive(int index, const char* text, const std::string
 }
 
 }  // namespace kestrune::privatedisk
-
-extern "C" ResultCode KESTRUNE_CALL GetOptionPrivateDrive(int index, char* letter) {
-    try {
-        return kestrune::privatedisk::ReadOption(index, letter, kestrune::privatedisk::kOptionSection,
-                                                 kestrune::kGetOptionPrivateDriveBadIndex);
-    } catch (...) {
-        return kestrune::kGetOptionPrivateDriveBadIndex;
-    }
-}
-
-extern "C" ResultCode KESTRUNE_CALL GetOptionPrivateDriveDefault(int index, char* letter) {
-    try {
-        return kestrune::privatedisk::ReadOption(index, letter, kestrune::privatedisk::kDefaultOptionSection,
-                                                 kestrune::kGetOptionPrivateDriveDefaultBadIndex);
-    } catch (...) {
-        return kestrune::kGetOptionPrivateDriveDefaultBadIndex;
-    }
-}
-
-extern "C" ResultCode KESTRUNE_CALL SetOptionPrivateDrive(int index, const char* text) {
-    using namespace kestrune::privatedisk;
-    try {
-        const PrivateFolder* folder = FindPrivateFolder(index);
-        if (folder == nullptr) return kestrune::kSetOptionPrivateDriveBadIndex;
-        // Written whole; an absent text removes the entry (it then reads as a space).
-        if (!WriteProfileText(HostOptionsFile(), kOptionSection, folder->key, text)) {
-            return kestrune::kSetOptionPrivateDriveNotWritten;
-        }
-        return kestrune::kSuccess;
-    } catch (...) {
-        return kestrune::kSetOptionPrivateDriveNotWritten;
-    }
-}

@@ -16,4 +16,11 @@ ResultCode CreateMountPath(int index);
 // the options file (full path).
 ResultCode InitOptionPrivateDrive(int index, const char* text, const std::string& file);
 
+// The first character of the folder's option in the section of the host's
+// "options.ini" into *letter (a space when there is none); refused for a bad
+// index or an absent letter.
+[[nodiscard]] ResultCode ReadOption(int index, char* letter, const char* section, ResultCode refused);
+// The text, whole, as the folder's "PrivateDisk" option; null removes it.
+[[nodiscard]] ResultCode WriteOption(int index, const char* text);
+
 }  // namespace kestrune::privatedisk

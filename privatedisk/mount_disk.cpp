@@ -17,6 +17,7 @@
 #include "privatedisk/hide_folder.h"
 #include "privatedisk/launch.h"
 #include "privatedisk/mount_config.h"
+#include "privatedisk/mount_disk.h"
 #include "privatedisk/mount_text.h"
 #include "privatedisk/private_folders.h"
 #include "privatedisk/privatedisk_codes.h"
@@ -115,6 +116,8 @@ ResultCode FirstMapping(const PrivateFolder& folder) {
     return kSuccess;
 }
 
+}  // namespace
+
 ResultCode MountDiskAt(int index) {
     const PrivateFolder* folder = FindPrivateFolder(index);
     if (folder == nullptr) return kMountDiskBadIndex;
@@ -194,32 +197,4 @@ ResultCode UnMountDiskAt(int index) {
     return kSuccess;
 }
 
-}  // namespace
 }  // namespace kestrune::privatedisk
-
-extern "C" ResultCode KESTRUNE_CALL MountDisk(int index) {
-    try {
-        return kestrune::privatedisk::MountDiskAt(index);
-    } catch (...) {
-        return kestrune::kMountDiskNoRecord;
-    }
-}
-
-extern "C" ResultCode KESTRUNE_CALL MountDisk2(int index, int letter) {
-    // Only the low byte of the argument is the letter.
-    const char drive = static_cast<char>(letter & 0xFF);
-    if (drive == ' ') return MountDisk(index);
-    try {
-        return kestrune::privatedisk::MountDiskOn(index, drive);
-    } catch (...) {
-        return kestrune::kMountDisk2NoRecord;
-    }
-}
-
-extern "C" ResultCode KESTRUNE_CALL UnMountDisk(int index) {
-    try {
-        return kestrune::privatedisk::UnMountDiskAt(index);
-    } catch (...) {
-        return kestrune::kUnMountDiskNoRecord;
-    }
-}

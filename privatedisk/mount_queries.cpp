@@ -16,6 +16,7 @@
 #include "privatedisk/hide_folder.h"
 #include "privatedisk/launch.h"
 #include "privatedisk/launcher_text.h"
+#include "privatedisk/mount_queries.h"
 #include "privatedisk/mount_text.h"
 #include "privatedisk/private_folders.h"
 #include "privatedisk/privatedisk_codes.h"
@@ -47,7 +48,11 @@ ResultCode ResetMountRecord(int index) {
     return kSuccess;
 }
 
+}  // namespace
+
 // The product's folder of the roaming application data; created when asked.
+namespace {
+
 std::optional<std::string> ProductFolder(bool create) {
     const std::optional<std::string> appData = RoamingAppDataFolder();
     if (!appData) return std::nullopt;
@@ -56,6 +61,8 @@ std::optional<std::string> ProductFolder(bool create) {
     if (create) (void)::CreateDirectoryA(folder.c_str(), nullptr);  // an existing folder is fine
     return folder;
 }
+
+}  // namespace
 
 ResultCode SetStartFlag(int flag) {
     const std::optional<std::string> folder = ProductFolder(true);
@@ -94,61 +101,23 @@ ResultCode OpenNonElevated(const char* target) {
     return kSuccess;
 }
 
-}  // namespace
+ResultCode MountedLetter(int index, char* letter) {
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr || letter == nullptr) return kGetMountDiskLetterBadIndex;
+    const std::string driver = ReadRecord(*folder, kDriverKey);
+    if (driver.empty()) return kGetMountDiskLetterNoRecord;
+    if (IsNotMappedValue(driver)) return kGetMountDiskLetterNotMapped;
+    *letter = driver.front();
+    return kSuccess;
+}
+
+ResultCode MountedPath(int index, char* out) {
+    const PrivateFolder* folder = FindPrivateFolder(index);
+    if (folder == nullptr) return kGetMountDiskPathBadIndex;
+    const std::string path = ReadRecord(*folder, kPathKey);
+    if (path.empty()) return kGetMountDiskPathNoPath;
+    CopyText(out, kPathBufferSize, path);
+    return kSuccess;
+}
+
 }  // namespace kestrune::privatedisk
-
-extern "C" ResultCode KESTRUNE_CALL GetMountDiskLetter(int index, char* letter) {
-    using namespace kestrune::privatedisk;
-    try {
-        const PrivateFolder* folder = FindPrivateFolder(index);
-        if (folder == nullptr || letter == nullptr) return kestrune::kGetMountDiskLetterBadIndex;
-        const std::string driver = ReadRecord(*folder, kDriverKey);
-        if (driver.empty()) return kestrune::kGetMountDiskLetterNoRecord;
-        if (IsNotMappedValue(driver)) return kestrune::kGetMountDiskLetterNotMapped;
-        *letter = driver.front();
-        return kestrune::kSuccess;
-    } catch (...) {
-        return kestrune::kGetMountDiskLetterNoRecord;
-    }
-}
-
-extern "C" ResultCode KESTRUNE_CALL GetMountDiskPath(int index, char* out) {
-    using namespace kestrune::privatedisk;
-    if (out == nullptr) return kestrune::kGetMountDiskPathNoBuffer;
-    std::memset(out, 0, kestrune::kPathBufferSize);
-    try {
-        const PrivateFolder* folder = FindPrivateFolder(index);
-        if (folder == nullptr) return kestrune::kGetMountDiskPathBadIndex;
-        const std::string path = ReadRecord(*folder, kPathKey);
-        if (path.empty()) return kestrune::kGetMountDiskPathNoPath;
-        kestrune::CopyText(out, kestrune::kPathBufferSize, path);
-        return kestrune::kSuccess;
-    } catch (...) {
-        std::memset(out, 0, kestrune::kPathBufferSize);
-        return kestrune::kGetMountDiskPathNoPath;
-    }
-}
-
-extern "C" ResultCode KESTRUNE_CALL ShellExecuteNonElevated(const char* target) {
-    try {
-        return kestrune::privatedisk::OpenNonElevated(target);
-    } catch (...) {
-        return kestrune::kShellExecuteNonElevatedNotStarted;
-    }
-}
-
-extern "C" ResultCode KESTRUNE_CALL SetUnmountDiskFlag(int flag) {
-    try {
-        return kestrune::privatedisk::SetStartFlag(flag);
-    } catch (...) {
-        return kestrune::kSetUnmountDiskFlagNotWritten;
-    }
-}
-
-extern "C" ResultCode KESTRUNE_CALL CheckUnmountDisk(void) {
-    try {
-        return kestrune::privatedisk::CheckStartFlag();
-    } catch (...) {
-        return kestrune::kCheckUnmountDiskNoFlag;
-    }
-}

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "frame/export_boundary.h"
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
 #include "frame/registry_ops.h"
@@ -15,6 +16,8 @@ namespace {
 
 using namespace kestrune;
 using namespace kestrune::settings;
+using kestrune::frame::Guarded;
+using kestrune::frame::GuardedAction;
 
 // The texts GetUser and GetPw return: the library's own, each overwritten by
 // the next call of the same function and valid until then.
@@ -32,31 +35,27 @@ bool ReadInto(const char* valueName, char* buffer) {
 
 const char* ReadIntoLibraryText(const char* valueName, char (&text)[kPathBufferSize]) {
     std::memset(text, 0, sizeof text);
-    try {
+    const bool ran = Guarded(false, [&] {
         (void)ReadInto(valueName, text);
-    } catch (...) {
-        std::memset(text, 0, sizeof text);
-    }
+        return true;
+    });
+    if (!ran) std::memset(text, 0, sizeof text);  // nothing half-written
     return text;
 }
 
 }  // namespace
 
 extern "C" ResultCode KESTRUNE_CALL SetUserPw(const char* userName, const char* password) {
-    try {
-        return SetUserPwWith(userName, password, &ProtectAccountText);
-    } catch (...) {
-        return kSuccess;  // as for any failure to store
-    }
+    // A failure to store gives 0, as any other.
+    return Guarded(kSuccess, [&] { return SetUserPwWith(userName, password, &ProtectAccountText); });
 }
 
 extern "C" ResultCode KESTRUNE_CALL GetUserPw(char* userName, char* password) {
     if (password == nullptr) return kGetUserPwNoBuffer;
-    try {
+    GuardedAction([&] {
         (void)ReadInto(kPasswordValue, password);
         if (userName != nullptr) (void)ReadInto(kUserValue, userName);
-    } catch (...) {
-    }
+    });
     // A missing value is not reported: the buffer keeps what it held.
     return kSuccess;
 }
@@ -74,41 +73,32 @@ extern "C" ResultCode KESTRUNE_CALL DeleteUserPw(void) {
 }
 
 extern "C" ResultCode KESTRUNE_CALL SetUserEmail(const char* address) {
-    try {
-        return SetUserEmailWith(address, &ProtectAccountText);
-    } catch (...) {
-        return kSetUserEmailNotWritten;
-    }
+    return Guarded(kSetUserEmailNotWritten, [&] { return SetUserEmailWith(address, &ProtectAccountText); });
 }
 
 extern "C" ResultCode KESTRUNE_CALL GetUserEmail(char* address) {
     if (address == nullptr) return kGetUserEmailNoBuffer;
-    try {
-        return ReadInto(kEmailValue, address) ? kSuccess : kGetUserEmailNotRead;
-    } catch (...) {
-        return kGetUserEmailNotRead;
-    }
+    return Guarded(kGetUserEmailNotRead,
+                   [&] { return ReadInto(kEmailValue, address) ? kSuccess : kGetUserEmailNotRead; });
 }
 
 extern "C" int KESTRUNE_CALL InstallScheduleStartup(void) {
-    try {
+    GuardedAction([] {
         // A host folder too long for a path buffer, or one the code page
         // cannot spell, makes no entry (a bare program name would be looked
         // for elsewhere).
         const std::string folder = frame::HostProgramFolderText();
         if (!folder.empty()) (void)WriteStartupEntry(StartupProgramPath(folder));
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
 extern "C" int KESTRUNE_CALL InstallScheduleStartup2(const char* programPath) {
     if (programPath == nullptr || *programPath == '\0') return 1;
-    try {
+    // 0 as for a failed write.
+    return Guarded(0, [&] {
         // Bounded: a path longer than 259 characters is refused like an empty one.
         const std::size_t length = BoundedLength(programPath, kMaxPathLength);
         return WriteStartupEntry(std::string_view(programPath, length)) ? 0 : 1;
-    } catch (...) {
-        return 0;  // as for a failed write
-    }
+    });
 }
