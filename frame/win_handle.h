@@ -27,7 +27,7 @@ public:
     pointer get() const noexcept { return value_; }
     explicit operator bool() const noexcept { return value_ != Traits::invalid(); }
 
-    pointer release() noexcept { return std::exchange(value_, Traits::invalid()); }
+    [[nodiscard]] pointer release() noexcept { return std::exchange(value_, Traits::invalid()); }
 
     // Closing keeps the thread's last error: several callers report it after
     // their cleanup.
