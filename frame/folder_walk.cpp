@@ -13,11 +13,6 @@ constexpr DWORD kLinuxSymlinkTag = 0xA000001D;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
 UniqueFind StartListing(const std::wstring& text, WIN32_FIND_DATAW* data);
 
 }  // namespace
