@@ -157,40 +157,4 @@ RecordingFileType::~RecordingFileType() {
     DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\Classes\\KtShow.File");
 }
 
-ChildResult RunCommandLine(const std::string& program, const std::string& commandLine, const std::string& cwd) {
-    ChildResult result;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16)) return result;
-    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process{};
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    result.started = ::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      cwd.empty() ? nullptr : cwd.c_str(), &startup, &process) != 0;
-    ::CloseHandle(writeEnd);
-    if (result.started) {
-        result.timedOut = ::WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0;
-        ::GetExitCodeProcess(process.hProcess, &result.exitCode);
-        result.processId = process.dwProcessId;
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-        DWORD available = 0;
-        char buffer[4096];
-        DWORD got = 0;
-        while (::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available != 0 &&
-               ::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got != 0) {
-            result.output.append(buffer, got);
-        }
-    }
-    ::CloseHandle(readEnd);
-    return result;
-}
-
 }  // namespace kt::disk

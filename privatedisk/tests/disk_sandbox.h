@@ -128,10 +128,6 @@ public:
     static constexpr char kExtension[] = ".ktshow";
 };
 
-// Runs a program with a command line exactly as given (no quoting added),
-// output captured.
-ChildResult RunCommandLine(const std::string& program, const std::string& commandLine, const std::string& cwd = "");
-
 // Lines of a text file, without line ends and without empty lines.
 std::vector<std::string> FileLines(const std::string& path);
 

@@ -308,7 +308,9 @@ TEST(AnyName, EveryWalkReachesEveryNameAndNothingBeyond) {
         }
         // A folder that holds a link keeps it, and stays.
         EXPECT_TRUE(ExistsW(root + L"\\" + kLinkHolder + L"\\linked"));
-        if (c.removesFolder) EXPECT_TRUE(ExistsW(root)) << "it holds the links";
+        if (c.removesFolder) {
+            EXPECT_TRUE(ExistsW(root)) << "it holds the links";
+        }
 
         EXPECT_EQ(fixture.CanaryContents(), fixture.canaryBefore()) << "outside the walked folder\n" << child.output;
         EXPECT_TRUE(profile.CanaryIntact());

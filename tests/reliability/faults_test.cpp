@@ -345,11 +345,15 @@ TEST(Faults, DamagedDriveQueryAnswers) {
         SCOPED_TRACE(c.label);
         profile.Fill();
         ::DeleteFileA(answerFile.c_str());
-        if (!c.before.empty()) ASSERT_TRUE(WriteFileBytes(answerFile, c.before));
+        if (!c.before.empty()) {
+            ASSERT_TRUE(WriteFileBytes(answerFile, c.before));
+        }
         if (c.answer != nullptr || c.silent) {
             ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_drive_helper.exe", profile.sandbox() / "OmbrelHelp.exe"));
             ::DeleteFileA((profile.sandbox() / "kt_drives.txt").c_str());
-            if (c.answer != nullptr) ASSERT_TRUE(WriteFileBytes(profile.sandbox() / "kt_drives.txt", c.answer));
+            if (c.answer != nullptr) {
+                ASSERT_TRUE(WriteFileBytes(profile.sandbox() / "kt_drives.txt", c.answer));
+            }
         } else {
             ASSERT_TRUE(CopyFileTo(ProgramFolder() + "OmbrelHelp.exe", profile.sandbox() / "OmbrelHelp.exe"));
         }

@@ -35,67 +35,66 @@ std::string QuoteArgument(const std::string& argument) {
 
 ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& cwd,
                        DWORD timeoutMs) {
-    ChildResult result;
     std::string commandLine = QuoteArgument(program);
     for (const std::string& argument : arguments) commandLine += " " + QuoteArgument(argument);
+    return RunCommandLine("", commandLine, cwd, timeoutMs);
+}
 
+ChildResult RunCommandLine(const std::string& program, const std::string& commandLine, const std::string& cwd,
+                           DWORD timeoutMs) {
+    ChildResult result;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return result;
-    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    HANDLE nul = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                               nullptr);
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    if (!::CreatePipe(&read, &write, &inherit, 0)) return result;
+    const kestrune::UniqueKernelHandle readEnd(read);
+    kestrune::UniqueKernelHandle writeEnd(write);
+    ::SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+    const kestrune::UniqueFile nul(::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                                 OPEN_EXISTING, 0, nullptr));
 
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nul;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process{};
+    startup.hStdInput = nul.get();
+    startup.hStdOutput = writeEnd.get();
+    startup.hStdError = writeEnd.get();
+    kestrune::UniqueProcessInformation process;
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    result.started = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      cwd.empty() ? nullptr : cwd.c_str(), &startup, &process) != 0;
-    ::CloseHandle(writeEnd);
-    if (nul != INVALID_HANDLE_VALUE) ::CloseHandle(nul);
-    if (!result.started) {
-        ::CloseHandle(readEnd);
-        return result;
-    }
-    result.processId = process.dwProcessId;
+    result.started = ::CreateProcessA(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                      0, nullptr, cwd.empty() ? nullptr : cwd.c_str(), &startup, process.put()) != 0;
+    writeEnd.reset();  // the child's copy is the only writer left
+    if (!result.started) return result;
+    result.processId = ::GetProcessId(process.process());
 
-    const DWORD start = ::GetTickCount();
-    for (;;) {
+    // Read while the child runs, so that a full pipe never holds it up.
+    const auto drain = [&] {
         DWORD available = 0;
-        if (::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available != 0) {
+        bool read = false;
+        while (::PeekNamedPipe(readEnd.get(), nullptr, 0, nullptr, &available, nullptr) && available != 0) {
             char buffer[4096];
             DWORD got = 0;
-            if (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got != 0) result.output.append(buffer, got);
-            continue;
+            if (!::ReadFile(readEnd.get(), buffer, sizeof buffer, &got, nullptr) || got == 0) break;
+            result.output.append(buffer, got);
+            read = true;
         }
-        const DWORD wait = ::WaitForSingleObject(process.hProcess, 20);
+        return read;
+    };
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (drain()) continue;
+        const DWORD wait = ::WaitForSingleObject(process.process(), 20);
         if (wait == WAIT_OBJECT_0 || wait == WAIT_FAILED) break;
         if (::GetTickCount() - start > timeoutMs) {
             result.timedOut = true;
-            ::TerminateProcess(process.hProcess, 999);
-            ::WaitForSingleObject(process.hProcess, 5000);
+            ::TerminateProcess(process.process(), 999);
+            ::WaitForSingleObject(process.process(), 5000);
             break;
         }
     }
-    // What is still in the pipe once the child ended.
-    char buffer[4096];
-    DWORD got = 0;
-    DWORD available = 0;
-    while (::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available != 0 &&
-           ::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got != 0) {
-        result.output.append(buffer, got);
-    }
-    ::GetExitCodeProcess(process.hProcess, &result.exitCode);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(readEnd);
+    (void)drain();  // what is still in the pipe once the child ended
+    ::GetExitCodeProcess(process.process(), &result.exitCode);
     return result;
 }
 

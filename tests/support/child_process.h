@@ -24,6 +24,11 @@ std::string QuoteArgument(const std::string& argument);
 ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& cwd = "", DWORD timeoutMs = 120000);
 
+// The command line exactly as given; program empty: the first word of the
+// line names it. The output is read while the child runs.
+ChildResult RunCommandLine(const std::string& program, const std::string& commandLine, const std::string& cwd = "",
+                           DWORD timeoutMs = 120000);
+
 // Starts a Linux program through Wine's start of native executables
 // ({"/bin/ln", "-s", ...}). It cannot be waited on: look for its effect.
 bool StartUnix(const std::vector<std::string>& argv);
