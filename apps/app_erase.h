@@ -26,12 +26,12 @@ std::vector<std::wstring> MacroFolders();
 // a folder that holds one, a link or a folder reached through one. Folders
 // are compared by what they are, never by how they are spelled: short
 // names, "..", slashes, case and trailing dots do not pass.
-bool FolderEntryFolder(const std::wstring& location, std::wstring* folder);
+[[nodiscard]] bool FolderEntryFolder(const std::wstring& location, std::wstring* folder);
 
 // The folder an "EraseMatch" entry deletes in: false for a root, one of the
 // macro folders themselves, or a folder that is (or is reached through) a
 // link.
-bool MatchEntryFolder(const std::wstring& location, std::wstring* folder);
+[[nodiscard]] bool MatchEntryFolder(const std::wstring& location, std::wstring* folder);
 
 // Deletes the files directly in the folder whose names match the pattern,
 // attributes unchanged (a read-only file stays). Folders, and links to

@@ -57,7 +57,7 @@ ResultCode ReadAppDefinition(const std::wstring& path, AppInfoCallback callback)
         }
         // Beyond the table's capacity an application is still reported, never
         // written past the table.
-        AppendAppRecord(record);
+        (void)AppendAppRecord(record);
         return kSuccess;
     } catch (...) {
         return kScanAppInfoNoName;  // out of memory: not recorded

@@ -16,7 +16,7 @@ std::wstring DefinitionFolder();
 // "Information" all have a value, the application goes to the callback (if
 // any) and, while AppTable has room, into AppTable; the result is then 0.
 // Otherwise the code of the first missing value, and nothing is done.
-ResultCode ReadAppDefinition(const std::wstring& path, AppInfoCallback callback) noexcept;
+[[nodiscard]] ResultCode ReadAppDefinition(const std::wstring& path, AppInfoCallback callback) noexcept;
 
 // Reads every file directly in folder as a definition file, in the order
 // the search gives them. 0, or the Win32 error with which the search failed

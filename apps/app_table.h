@@ -22,7 +22,7 @@ struct AppRecord {
 inline constexpr std::size_t kAppTableCapacity = 500;
 
 // Appends a copy when there is room; false when the table is full.
-bool AppendAppRecord(const AppRecord& record) noexcept;
+[[nodiscard]] bool AppendAppRecord(const AppRecord& record) noexcept;
 
 std::size_t AppRecordCount() noexcept;
 

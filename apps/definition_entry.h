@@ -18,14 +18,14 @@ std::vector<std::string> SplitFields(std::string_view separator, std::string_vie
 
 // True when the field has a colon, and then value holds the text that begins
 // skip characters after its last colon (empty when the field ends first).
-bool FieldValue(std::string_view field, std::size_t skip, std::string* value);
+[[nodiscard]] bool FieldValue(std::string_view field, std::size_t skip, std::string* value);
 
 // Optional leading blanks and sign, then the leading decimal digits; 0 when
 // there are none, the nearest 32-bit value when there are too many.
 std::int32_t ParseVersion(std::string_view text);
 
 // Comparison without regard to (ASCII) letter case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
+[[nodiscard]] bool EqualsNoCase(std::string_view a, std::string_view b);
 
 enum class RegistryRoot { kCurrentUser, kLocalMachine, kOther };
 
@@ -84,22 +84,22 @@ FileEntry ParseFileEntry(std::string_view entry);
 // A file name of a "delete" entry that stays inside its location: not empty,
 // not rooted, and no path step that climbs ("..", also with trailing dots
 // or blanks, which the platform strips).
-bool NameStaysInFolder(std::string_view name);
+[[nodiscard]] bool NameStaysInFolder(std::string_view name);
 
 // A name pattern of an "EraseMatch" entry: one name, no folder part, that
 // does not climb.
-bool IsPlainNamePattern(std::string_view pattern);
+[[nodiscard]] bool IsPlainNamePattern(std::string_view pattern);
 
 // A drive or share root ("C:\", "C:", "\\server\share", "\\?\C:\") or an
 // empty path.
-bool IsRootFolder(std::string_view path);
+[[nodiscard]] bool IsRootFolder(std::string_view path);
 
 // folder is the same as one of the given folders or holds one of them
 // (letter case and trailing backslashes do not count).
-bool HoldsOrIsOneOf(std::string_view folder, const std::vector<std::string>& folders);
+[[nodiscard]] bool HoldsOrIsOneOf(std::string_view folder, const std::vector<std::string>& folders);
 
 // A "Folder" entry's location (full path) that must not be emptied: empty,
 // a root, one of the special folders or a folder that holds one.
-bool IsProtectedFolderLocation(std::string_view fullLocation, const std::vector<std::string>& specialFolders);
+[[nodiscard]] bool IsProtectedFolderLocation(std::string_view fullLocation, const std::vector<std::string>& specialFolders);
 
 }  // namespace kestrune::apps

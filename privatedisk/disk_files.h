@@ -14,7 +14,7 @@ std::string ReadProfileText(const std::string& file, const char* section, const 
                             unsigned capacity = 260);
 
 // WritePrivateProfileString; a null value removes the key.
-bool WriteProfileText(const std::string& file, const char* section, const char* key, const char* value) noexcept;
+[[nodiscard]] bool WriteProfileText(const std::string& file, const char* section, const char* key, const char* value) noexcept;
 
 // "mount.ini" and "options.ini" beside the host program.
 std::string HostMountFile();
@@ -22,9 +22,9 @@ std::string HostOptionsFile();
 
 // The user's documents folder: asked without creating it, then once more
 // with creation allowed.
-std::optional<std::string> DocumentsFolder();
+[[nodiscard]] std::optional<std::string> DocumentsFolder();
 // The roaming application-data folder, creation allowed.
-std::optional<std::string> RoamingAppDataFolder();
+[[nodiscard]] std::optional<std::string> RoamingAppDataFolder();
 // The process's current directory (capacity 260); empty when it does not fit.
 std::string CurrentDirectory();
 // GetSystemDirectory (capacity 256).
@@ -32,6 +32,6 @@ std::string SystemFolder();
 // GetTempPath (capacity 260), ending in a backslash.
 std::string TemporaryFolder();
 
-bool IsExistingFolder(const std::string& path) noexcept;
+[[nodiscard]] bool IsExistingFolder(const std::string& path) noexcept;
 
 }  // namespace kestrune::privatedisk

@@ -24,9 +24,9 @@ std::vector<std::string> ListSystemDrives();
 
 // out: at least 27 bytes. folder: where the sibling programs are looked
 // for; null or empty for the host program's folder.
-ResultCode GetUsingDriveIn(char* out, const char* folder);
+[[nodiscard]] ResultCode GetUsingDriveIn(char* out, const char* folder);
 // Always 0; out gets the free letters (all 26 when the query failed).
-ResultCode GetUnUseDriveIn(char* out, const char* folder);
+[[nodiscard]] ResultCode GetUnUseDriveIn(char* out, const char* folder);
 
 // The same for the sibling programs of the host program's folder, with the
 // codes of GetUsingDrive; HostFreeLetters always fills out.

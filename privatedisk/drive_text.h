@@ -16,14 +16,14 @@ inline constexpr char kEnumDrivesFileName[] = "EnumDrives.ini";
 inline constexpr char kEnumDrivesSection[] = "EnumDrives";
 inline constexpr char kEnumDrivesKey[] = "driver";
 
-bool IsAsciiLetter(char c) noexcept;
+[[nodiscard]] bool IsAsciiLetter(char c) noexcept;
 
 // "H:" and "H:\".
 std::string DriveText(char letter);
 std::string RootText(char letter);
 
 // A record's "driver" is "none" (in any letter case) while not mapped.
-bool IsNotMappedValue(std::string_view driver);
+[[nodiscard]] bool IsNotMappedValue(std::string_view driver);
 
 // The drive letter of a recorded "driver" value that is not "none": its
 // first character, when that is a letter A-Z or a-z; 0 otherwise (such a
@@ -31,7 +31,7 @@ bool IsNotMappedValue(std::string_view driver);
 char RecordedDriveLetter(std::string_view driver);
 
 // The drive query's answer counts when it is not empty and not "none".
-bool IsDriveAnswer(std::string_view value);
+[[nodiscard]] bool IsDriveAnswer(std::string_view value);
 
 // UsedLetters -> one root text per letter, in order.
 std::vector<std::string> RootsOfLetters(std::string_view letters);

@@ -23,7 +23,7 @@ struct LaunchRequest {
 // empty, never holding a double quote: it is quoted on the program's command
 // line and must not end that quoting); the arguments are the rest, bars
 // included. Anything else is not a launcher parameter.
-std::optional<LaunchRequest> ParseLauncherParameter(std::string_view parameter);
+[[nodiscard]] std::optional<LaunchRequest> ParseLauncherParameter(std::string_view parameter);
 
 // What follows the program name on a command line, as a program sees it in
 // GetCommandLine: the name (quoted or up to the first blank) and the blanks

@@ -10,11 +10,11 @@ namespace kestrune::privatedisk {
 // Creates the folder in the documents folder, hides it and writes its
 // record ("path", "driver" = "none") into "mount.ini" of the current
 // directory. An existing folder is kept as it is; its record is reset.
-ResultCode CreateMountPath(int index);
+[[nodiscard]] ResultCode CreateMountPath(int index);
 
 // Writes the letter text into "PrivateDisk" and "PrivateDisk_Default" of
 // the options file (full path).
-ResultCode InitOptionPrivateDrive(int index, const char* text, const std::string& file);
+[[nodiscard]] ResultCode InitOptionPrivateDrive(int index, const char* text, const std::string& file);
 
 // The first character of the folder's option in the section of the host's
 // "options.ini" into *letter (a space when there is none); refused for a bad

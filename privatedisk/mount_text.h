@@ -26,7 +26,7 @@ std::string CommandLauncherParameter(std::string_view systemFolder, std::string_
 // True when cmd.exe takes the path, put in double quotes, as one argument
 // and nothing else: no double quote (it would end the quoting), no percent
 // sign (expanded even inside quotes), no control character.
-bool IsCommandSafePath(std::string_view path);
+[[nodiscard]] bool IsCommandSafePath(std::string_view path);
 
 // Explorer's label of a drive, below HKEY_LOCAL_MACHINE.
 std::string DriveLabelKey(char letter);

@@ -41,7 +41,7 @@ std::string ComplementedValue(std::string_view text);
 std::string_view StoredText(std::string_view text);
 
 // False for a text that does not fit a host buffer (longer than 259 bytes).
-bool FitsAccountText(const char* text);
+[[nodiscard]] bool FitsAccountText(const char* text);
 
 StoredForm FormOfStoredValue(std::string_view bytes);
 
@@ -53,10 +53,10 @@ std::string_view ProtectedBlob(std::string_view bytes);
 // The text of a complemented value as read from the registry: decoded up to
 // its first 0x00 (at most 259 bytes); nullopt when the value is longer than
 // a read of 260 bytes allows.
-std::optional<std::string> DecodeComplementedValue(std::string_view bytes);
+[[nodiscard]] std::optional<std::string> DecodeComplementedValue(std::string_view bytes);
 
 // The text that a protected blob gave back, up to its first NUL; nullopt when
 // it would not fit a host buffer.
-std::optional<std::string> AcceptProtectedText(std::string_view plain);
+[[nodiscard]] std::optional<std::string> AcceptProtectedText(std::string_view plain);
 
 }  // namespace kestrune::settings

@@ -26,7 +26,7 @@ inline constexpr DWORD kAccountReadCapacity = 2048;
 
 // The text of a value, in whichever form it is stored; nullopt when it is
 // missing or cannot be read (too long, damaged, protected for someone else).
-std::optional<std::string> ReadAccountValue(const char* valueName);
+[[nodiscard]] std::optional<std::string> ReadAccountValue(const char* valueName);
 
 enum class WriteResult { kWritten, kNoKey, kNotWritten };
 
@@ -35,7 +35,7 @@ enum class WriteResult { kWritten, kNoKey, kNotWritten };
 WriteResult WriteAccountValue(const char* valueName, const char* text, ProtectFn protect);
 
 // The exports' work, with the protection to use.
-ResultCode SetUserPwWith(const char* userName, const char* password, ProtectFn protect);
-ResultCode SetUserEmailWith(const char* address, ProtectFn protect);
+[[nodiscard]] ResultCode SetUserPwWith(const char* userName, const char* password, ProtectFn protect);
+[[nodiscard]] ResultCode SetUserEmailWith(const char* address, ProtectFn protect);
 
 }  // namespace kestrune::settings

@@ -19,6 +19,6 @@ std::string StartupProgramPath(std::string_view hostFolder);
 // characters, a path holding a NUL, and a path holding a double quote, which
 // would end the quoted path early and turn the rest into arguments of the
 // program.
-std::optional<std::string> RunValueText(std::string_view programPath);
+[[nodiscard]] std::optional<std::string> RunValueText(std::string_view programPath);
 
 }  // namespace kestrune::settings

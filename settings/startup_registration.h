@@ -13,6 +13,6 @@ inline constexpr char kStartupValue[] = "QF Schedule";
 // created. False when the path cannot make an entry (empty, longer than 259
 // characters, holding a double quote); nothing is written then. A failed
 // write is not reported.
-bool WriteStartupEntry(std::string_view programPath);
+[[nodiscard]] bool WriteStartupEntry(std::string_view programPath);
 
 }  // namespace kestrune::settings
