@@ -6,15 +6,23 @@
 #include <string>
 
 #include "host/host_commands.h"
+#include "privatedisk/private_folders.h"
+#include "privatedisk/privatedisk_codes.h"
 
 namespace {
 
-constexpr const char* kFolderNames[5] = {"My Documents", "My Pictures", "My Music", "My Videos", "My Games"};
-constexpr ResultCode kNotMapped = 0x08FAA001;  // GetMountDiskLetter: "driver" is "none"
+using kestrune::privatedisk::FindPrivateFolder;
+using kestrune::privatedisk::kPrivateFolderCount;
+
+// The label a folder's drive gets: what the user knows it by.
+const char* FolderName(int index) {
+    const kestrune::privatedisk::PrivateFolder* folder = FindPrivateFolder(index);
+    return folder != nullptr ? folder->displayName : "?";
+}
 
 void ShowStatus() {
     std::printf("%-5s %-13s %-9s %-6s %-7s %s\n", "index", "folder", "state", "wanted", "default", "path");
-    for (int index = 0; index < 5; ++index) {
+    for (int index = 0; index < kPrivateFolderCount; ++index) {
         char path[KESTRUNE_PATH_SIZE] = {};
         const bool recorded = GetMountDiskPath(index, path) == 0;
         char letter = 0;
@@ -22,14 +30,14 @@ void ShowStatus() {
         std::string state = "not set up";
         if (mapped == 0) {
             state = std::string("on ") + letter + ":";
-        } else if (mapped == kNotMapped) {
+        } else if (mapped == kestrune::kGetMountDiskLetterNotMapped) {
             state = "hidden";
         }
         char wanted = ' ';
         char chosen = ' ';
         (void)GetOptionPrivateDrive(index, &wanted);
         (void)GetOptionPrivateDriveDefault(index, &chosen);
-        std::printf("%-5d %-13s %-9s %-6c %-7c %s\n", index, kFolderNames[index], state.c_str(), wanted, chosen,
+        std::printf("%-5d %-13s %-9s %-6c %-7c %s\n", index, FolderName(index), state.c_str(), wanted, chosen,
                     recorded ? path : "-");
     }
 }
@@ -40,7 +48,7 @@ void Mount(int index, const std::string& letter) {
     kestrune::host::ReportResult(letter.empty() ? "MountDisk" : "MountDisk2", code);
     char drive = 0;
     if (code == 0 && GetMountDiskLetter(index, &drive) == 0) {
-        std::printf("%s is on %c:\n", kFolderNames[index], drive);
+        std::printf("%s is on %c:\n", FolderName(index), drive);
     }
 }
 
