@@ -4,7 +4,7 @@
 // crash is a failed child. Around the refusals (and the calls that must
 // change nothing) the whole scratch profile, the host's folder and the
 // current user's registry are compared; around the other calls, the canaries
-// outside every target.
+// outside every target. One test per export, so a failure names it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,56 +47,60 @@ std::string LastRow(const std::string& output) {
     return last;
 }
 
-TEST(HostileInputs, EveryExport) {
-    ScratchProfile profile;
-    const std::vector<std::string> places = {profile.scratchForTexts(), profile.trapFile(), profile.trapPattern()};
+// The names Kestrune.dll exports, read from its export table.
+std::vector<std::string> ExportedNames() {
+    std::vector<std::string> names;
+    const PeImage image = ReadPeImage(ProgramFolder() + "Kestrune.dll");
+    if (!image.ok) return {"<Kestrune.dll unreadable>"};
+    for (const auto& [name, rva] : image.exports) names.push_back(name);
+    return names;
+}
 
+// Every name the library exports has rows in the table, and the table names
+// nothing else.
+TEST(HostileInputs, TableCoversEveryExport) {
+    ScratchProfile profile;
     const ChildResult listing = profile.Run("HostileExports");
     ASSERT_TRUE(listing.started && listing.exitCode == 0) << listing.output;
-    const std::vector<std::string> exports = Lines(listing.output);
-
-    // The table covers every name the library exports.
-    const PeImage image = ReadPeImage(ProgramFolder() + "Kestrune.dll");
-    ASSERT_TRUE(image.ok);
-    for (const auto& [name, rva] : image.exports) {
-        EXPECT_TRUE(std::find(exports.begin(), exports.end(), name) != exports.end())
-            << name << " is exported but has no rows of hostile inputs";
-    }
-
-    std::map<std::string, int> rowsPerExport;
-    for (const std::string& exportName : exports) {
-        SCOPED_TRACE(exportName);
-        for (const std::string kind : {"unchanged", "accepted"}) {
-            profile.Fill();
-            const Snapshot before = profile.Take();
-            std::vector<std::string> arguments = {kind, exportName};
-            arguments.insert(arguments.end(), places.begin(), places.end());
-            const ChildResult child = profile.Run("Hostile", arguments);
-            ASSERT_TRUE(child.started);
-            EXPECT_FALSE(child.timedOut) << child.output;
-            EXPECT_EQ(child.exitCode, 0u) << kind << " rows of " << exportName << " ended with 0x" << std::hex
-                                          << child.exitCode << std::dec << " after " << LastRow(child.output) << "\n"
-                                          << child.output;
-            rowsPerExport[exportName] += CountRows(child.output);
-            if (kind == std::string("unchanged")) {
-                const SnapshotDiff diff = Compare(before, profile.Take());
-                EXPECT_TRUE(diff.empty()) << "refused calls of " << exportName << " changed something:"
-                                          << Describe(diff);
-            }
-            EXPECT_TRUE(profile.CanaryIntact()) << kind << " rows of " << exportName;
-        }
-    }
-
-    int total = 0;
-    std::string figures;
-    for (const auto& [name, rows] : rowsPerExport) {
-        EXPECT_GT(rows, 0) << name;
-        total += rows;
-        figures += "  " + name + ": " + std::to_string(rows) + "\n";
-    }
-    std::printf("hostile inputs per export (%d in all, %zu exports):\n%s", total, rowsPerExport.size(),
-                figures.c_str());
+    std::vector<std::string> table = Lines(listing.output);
+    std::vector<std::string> exported = ExportedNames();
+    std::sort(table.begin(), table.end());
+    std::sort(exported.begin(), exported.end());
+    EXPECT_EQ(table, exported);
 }
+
+class HostileInputs : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HostileInputs, OfOneExport) {
+    const std::string& exportName = GetParam();
+    ScratchProfile profile;
+    const std::vector<std::string> places = {profile.scratchForTexts(), profile.trapFile(), profile.trapPattern()};
+    int rows = 0;
+    for (const std::string kind : {"unchanged", "accepted"}) {
+        SCOPED_TRACE(kind);
+        profile.Fill();
+        const Snapshot before = profile.Take();
+        std::vector<std::string> arguments = {kind, exportName};
+        arguments.insert(arguments.end(), places.begin(), places.end());
+        const ChildResult child = profile.Run("Hostile", arguments);
+        ASSERT_TRUE(child.started);
+        EXPECT_FALSE(child.timedOut) << child.output;
+        EXPECT_EQ(child.exitCode, 0u) << kind << " rows of " << exportName << " ended with 0x" << std::hex
+                                      << child.exitCode << std::dec << " after " << LastRow(child.output) << "\n"
+                                      << child.output;
+        rows += CountRows(child.output);
+        if (kind == std::string("unchanged")) {
+            const SnapshotDiff diff = Compare(before, profile.Take());
+            EXPECT_TRUE(diff.empty()) << "refused calls of " << exportName << " changed something:" << Describe(diff);
+        }
+        EXPECT_TRUE(profile.CanaryIntact()) << kind << " rows of " << exportName;
+    }
+    EXPECT_GT(rows, 0) << exportName << " has no rows of hostile inputs";
+    std::printf("%s: %d rows of hostile inputs\n", exportName.c_str(), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, HostileInputs, ::testing::ValuesIn(ExportedNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace kt::reliability
