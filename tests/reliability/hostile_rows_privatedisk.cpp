@@ -158,7 +158,7 @@ void AddPrivateDiskRows(const TextPlaces& places, Rows& rows) {
     add("UnMountDisk", "a recorded drive that is no letter", Kind::kInert, [] {
         const FileRestorer restore(HostFile("mount.ini"));
         WriteRawFile(HostFile("mount.ini"), "[PVF_MyVideo]\r\ndriver=\" & del C:\\*\r\npath=C:\\x\r\n");
-        return Expect(UnMountDisk(3), 0);  // nothing is mapped, nothing started
+        return Expect(UnMountDisk(3), 0);  // no command is started; the record is reset (and put back here)
     });
 
     add("GetUsingDrive", "absent buffer", Kind::kRefused, [] { return Expect(GetUsingDrive(nullptr), 0x09DDA002u); });
