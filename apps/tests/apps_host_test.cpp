@@ -13,6 +13,7 @@
 #include "apps/tests/apps_fixture.h"
 #include "frame/win_handle.h"
 #include "tests/support/host_sandbox.h"
+#include "tests/support/text_lines.h"
 #include "tests/support/registry.h"
 #include "tests/support/wide_files.h"
 
@@ -20,22 +21,11 @@ namespace {
 
 using apps_test::Definition;
 using apps_test::RegEntry;
+using kt::Lines;
 using Tree = std::vector<std::string>;
 
-// The output's lines without the console's carriage returns.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::vector<std::string> SortedLines(const std::string& text) {
-    std::vector<std::string> lines = Lines(text);
+    std::vector<std::string> lines = Lines(text, true);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -45,11 +35,11 @@ TEST(AppsExports, ScanThroughTheImportLibrary) {
     ASSERT_TRUE(sandbox.AddHost());
     kt::ChildResult run = sandbox.Run("kt_host.exe", "AppsScan");
     ASSERT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_EQ(Lines(run.output), std::vector<std::string>{"rc=3"});  // no "Plug-Ins" beside the host
+    EXPECT_EQ(Lines(run.output, true), std::vector<std::string>{"rc=3"});  // no "Plug-Ins" beside the host
 
     ASSERT_TRUE(kt::MakeFolders(sandbox / "Plug-Ins"));
     run = sandbox.Run("kt_host.exe", "AppsScan");
-    EXPECT_EQ(Lines(run.output), std::vector<std::string>{"rc=0"});
+    EXPECT_EQ(Lines(run.output, true), std::vector<std::string>{"rc=0"});
 
     ASSERT_TRUE(kt::WriteFileBytes(sandbox / "Plug-Ins\\one.ini", Definition("One Editor", {}, "edits", "7")));
     ASSERT_TRUE(kt::WriteFileBytes(sandbox / "Plug-Ins\\two.dat", Definition("Two Player", {}, "plays", "-2x")));
@@ -69,7 +59,7 @@ TEST(AppsExports, EraseThroughTheImportLibrary) {
     ASSERT_TRUE(kt::WriteFileBytes(sandbox / "Plug-Ins\\one.ini", Definition("One Editor")));
     const kt::ChildResult run = sandbox.Run("kt_host.exe", "AppsErase", {"One Editor", "one EDITOR", "One"});
     ASSERT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_EQ(Lines(run.output), (std::vector<std::string>{"before=0x0D79A002 null=0x0D6CA002 empty=0x0D6CA002",
+    EXPECT_EQ(Lines(run.output, true), (std::vector<std::string>{"before=0x0D79A002 null=0x0D6CA002 empty=0x0D6CA002",
                                                            "scan=0", "One Editor=0x00000000",
                                                            "one EDITOR=0x00000000", "One=0x0D79A002"}));
 }
@@ -144,7 +134,7 @@ TEST(AppsExports, ScanAndEraseBelowAHostFolderOfAnyName) {
 
     run = RunWideHost(host + L"\\kt_host.exe", "AppsErase", {"Wide Named"});
     ASSERT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_EQ(Lines(run.output), (std::vector<std::string>{"before=0x0D79A002 null=0x0D6CA002 empty=0x0D6CA002",
+    EXPECT_EQ(Lines(run.output, true), (std::vector<std::string>{"before=0x0D79A002 null=0x0D6CA002 empty=0x0D6CA002",
                                                            "scan=0", "Wide Named=0x00000000"}));
     EXPECT_FALSE(kt::KeyExists(HKEY_CURRENT_USER, key / "target"));
 }

@@ -1,6 +1,6 @@
 #include "privatedisk/tests/disk_sandbox.h"
 
-#include <sstream>
+#include "tests/support/text_lines.h"
 
 namespace kt::disk {
 namespace {
@@ -50,16 +50,7 @@ void RemoveMappingsInto(const std::string& folder) {
     }
 }
 
-std::vector<std::string> FileLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::istringstream in(ReadFileOrEmpty(path));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
+std::vector<std::string> FileLines(const std::string& path) { return Lines(ReadFileOrEmpty(path)); }
 
 bool IsHidden(const std::string& path) {
     const DWORD attributes = Attributes(path);
@@ -106,11 +97,7 @@ DiskSandbox::DiskSandbox(const DiskOptions& options)
 
 DiskSandbox::~DiskSandbox() { RemoveMappingsInto(sandbox_.folder()); }
 
-std::string DiskSandbox::Record(int index, const char* key) const {
-    char buffer[512] = {};
-    ::GetPrivateProfileStringA(kKeys[index], key, "<absent>", buffer, sizeof buffer, MountFile().c_str());
-    return buffer;
-}
+std::string DiskSandbox::Record(int index, const char* key) const { return ReadIni(MountFile(), kKeys[index], key); }
 
 void DiskSandbox::WriteRecord(int index, const char* key, const char* value) const {
     ::WritePrivateProfileStringA(kKeys[index], key, value, MountFile().c_str());

@@ -5,6 +5,7 @@
 
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/files.h"
+#include "tests/support/text_lines.h"
 #include "tests/support/registry.h"
 
 namespace kt::disk {
@@ -14,12 +15,6 @@ constexpr char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kRunValue[] = "Ombrel Helper";
 constexpr char kBrowserKey[] = "Software\\Microsoft\\Internet Explorer\\Main";
 constexpr char kBrowserValue[] = "Enable Browser Extensions";
-
-std::string ReadIni(const std::string& file, const char* section, const char* key) {
-    char buffer[512] = {};
-    ::GetPrivateProfileStringA(section, key, "<absent>", buffer, sizeof buffer, file.c_str());
-    return buffer;
-}
 
 std::string OptionLetters(const std::string& file, const char* section) {
     std::string letters;

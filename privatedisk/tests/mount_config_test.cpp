@@ -8,6 +8,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/debug_output.h"
 #include "tests/support/files.h"
+#include "tests/support/text_lines.h"
 #include "tests/support/registry.h"
 
 namespace kt::disk {
@@ -15,12 +16,6 @@ namespace {
 
 using kestrune::privatedisk::CreateMountPath;
 using kestrune::privatedisk::InitOptionPrivateDrive;
-
-std::string ReadIni(const std::string& file, const char* section, const char* key) {
-    char buffer[512] = {};
-    ::GetPrivateProfileStringA(section, key, "<absent>", buffer, sizeof buffer, file.c_str());
-    return buffer;
-}
 
 // CreateMountPath runs in the test's own process: the current directory and
 // the documents folder are the test's.

@@ -7,16 +7,11 @@
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/text_lines.h"
 #include "tests/support/registry.h"
 
 namespace kt::disk {
 namespace {
-
-std::string ReadIni(const std::string& file, const char* section, const char* key) {
-    char buffer[512] = {};
-    ::GetPrivateProfileStringA(section, key, "<absent>", buffer, sizeof buffer, file.c_str());
-    return buffer;
-}
 
 TEST(GetMountDiskLetter, FirstCharacterOfAMappedRecord) {
     struct Case {

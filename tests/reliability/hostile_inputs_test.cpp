@@ -16,21 +16,11 @@
 
 #include "tests/reliability/scratch_profile.h"
 #include "tests/support/files.h"
+#include "tests/support/text_lines.h"
 #include "tests/support/pe_image.h"
 
 namespace kt::reliability {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
 
 int CountRows(const std::string& output) {
     int rows = 0;

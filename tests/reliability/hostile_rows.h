@@ -19,6 +19,7 @@
 #include "kestrune.h"
 #include "settings/account_encoding.h"
 #include "tests/reliability/hostile_texts.h"
+#include "tests/support/text_lines.h"
 
 namespace kt::reliability {
 
@@ -30,12 +31,6 @@ struct Row {
     Kind kind;
     std::function<std::string()> run;  // "" when the outcome is the documented one
 };
-
-inline std::string Hex(unsigned int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
 
 inline std::string Expect(unsigned int got, unsigned int want) {
     return got == want ? std::string() : "expected " + Hex(want) + ", got " + Hex(got);
@@ -127,12 +122,6 @@ inline std::string HostFile(const char* name) {
     ::GetModuleFileNameA(nullptr, path, sizeof path);
     std::string folder = path;
     return folder.substr(0, folder.find_last_of('\\') + 1) + name;
-}
-
-inline std::string ReadIni(const std::string& file, const char* section, const char* key) {
-    std::vector<char> value(40000, '\0');
-    ::GetPrivateProfileStringA(section, key, "", value.data(), static_cast<DWORD>(value.size()), file.c_str());
-    return value.data();
 }
 
 // Writes the file with plain writes, as a damaged or hand-edited one may be.

@@ -128,7 +128,7 @@ void AddTracesRows(const TextPlaces& places, Rows& rows) {
             const std::string ini = HostFile("UserPath.ini");
             const FileRestorer restore(ini);
             std::string code = Expect(SaveUserPathCfg(), 0);
-            const std::string recorded = ReadIni(ini, "Path", "TEMP");
+            const std::string recorded = ReadIni(ini, "Path", "TEMP", "");
             ::SetEnvironmentVariableA("TEMP", temp.c_str());
             if (code.empty() && recorded != tmp) code = "recorded \"" + recorded.substr(0, 80) + "...\", not TMP";
             return code;

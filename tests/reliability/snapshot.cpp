@@ -10,7 +10,8 @@
 namespace kt::reliability {
 namespace {
 
-std::string Hex(std::uint64_t value) {
+// A hash value as sixteen hex digits.
+std::string HexDigits(std::uint64_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;
@@ -100,7 +101,7 @@ std::string HashText(const std::string& bytes) {
         hash ^= c;
         hash *= 1099511628211ull;
     }
-    return Hex(hash);
+    return HexDigits(hash);
 }
 
 void AddTree(Snapshot* snapshot, const std::string& label, const std::string& root) {
