@@ -7,6 +7,7 @@
 
 #include "browsers/cancel_flag.h"
 #include "browsers/folder_walkers.h"
+#include "browsers/history_database.h"
 #include "frame/file_actions.h"
 #include "frame/process_state.h"
 #include "frame/system_folders.h"
@@ -54,6 +55,9 @@ std::uint32_t ClearChromeHistory() {
         if (CancelRequested()) return 0;
     }
     for (const wchar_t* name : kHistoryFiles) (void)frame::DeleteFileAt(profile + name);
+    // Today's Chrome keeps the visited pages in this database, not in the
+    // files above.
+    ClearChromeHistoryDatabase(profile + L"History");
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "browsers/browser_text.h"
 #include "browsers/cancel_flag.h"
@@ -57,17 +58,63 @@ void ScanForDeletion(const std::wstring& folder) {
     (void)ScanFolderFiles(params, &CollectSelectedFile, nullptr);
 }
 
-}  // namespace
-
-std::wstring FindDefaultProfile(const std::wstring& profilesFolder) {
+// Every folder directly inside profilesFolder whose name holds ".default"
+// (with this case), in listing order, with a backslash; at most the first.
+std::vector<std::wstring> ListDefaultProfiles(const std::wstring& profilesFolder, bool firstOnly) {
+    std::vector<std::wstring> profiles;
     frame::FolderListing listing(std::wstring(WithoutTrailingSeparators(profilesFolder)), L"*.*");
     frame::FolderEntry entry;
     while (listing.Next(&entry)) {
         if (entry.kind != frame::EntryKind::kFolder) continue;  // a link is never taken as a profile
         if (entry.name.find(L".default") == std::wstring::npos) continue;
-        return JoinName(listing.PathOf(entry), L"");
+        profiles.push_back(JoinName(listing.PathOf(entry), L""));
+        if (firstOnly) break;
     }
-    return std::wstring();
+    return profiles;
+}
+
+// The folder found by the search, then the folder of that name directly in
+// each other default profile of the local profiles folder: with two default
+// profiles the search may well meet the one Firefox does not use first.
+std::vector<std::wstring> FoldersToClear(const std::wstring& localProfiles, const std::wstring& found,
+                                         const wchar_t* name) {
+    std::vector<std::wstring> folders = {found};
+    for (const std::wstring& profile : FindDefaultProfiles(localProfiles)) {
+        frame::FolderListing listing(std::wstring(WithoutTrailingSeparators(profile)), L"*.*");
+        frame::FolderEntry entry;
+        while (listing.Next(&entry)) {
+            if (entry.kind != frame::EntryKind::kFolder || !EqualsAsciiNoCase(entry.name, name)) continue;
+            const std::wstring folder = JoinName(listing.PathOf(entry), L"");
+            if (folder != found) folders.push_back(folder);
+            break;
+        }
+    }
+    return folders;
+}
+
+// Scans and deletes each folder in turn, with the scan's two trace lines,
+// stopping at a cancel before a scan, before the deletions and after any
+// deletion.
+void ClearFolders(const std::vector<std::wstring>& folders, const char* scanStart, const char* scanEnd) {
+    for (const std::wstring& folder : folders) {
+        if (CancelRequested()) return;
+        TraceLog(scanStart);
+        ScanForDeletion(folder);
+        TraceLog(scanEnd);
+        if (CancelRequested()) return;
+        DeleteCollectedFiles();
+    }
+}
+
+}  // namespace
+
+std::vector<std::wstring> FindDefaultProfiles(const std::wstring& profilesFolder) {
+    return ListDefaultProfiles(profilesFolder, false);
+}
+
+std::wstring FindDefaultProfile(const std::wstring& profilesFolder) {
+    const std::vector<std::wstring> first = ListDefaultProfiles(profilesFolder, true);
+    return first.empty() ? std::wstring() : first.front();
 }
 
 std::uint32_t ClearFirefoxCache() {
@@ -80,12 +127,8 @@ std::uint32_t ClearFirefoxCache() {
         TraceLog("Firefox not find cache dir!");
         return 0;
     }
-    if (CancelRequested()) return 0;
-    TraceLog("Firefox scan cache dir start");
-    ScanForDeletion(found);
-    TraceLog("Firefox scan cache dir end");
-    if (CancelRequested()) return 0;
-    DeleteCollectedFiles();
+    ClearFolders(FoldersToClear(localProfiles, found, L"cache2"), "Firefox scan cache dir start",
+                 "Firefox scan cache dir end");
     return 0;
 }
 
@@ -93,8 +136,7 @@ std::uint32_t ClearFirefoxHistory() {
     TraceLog("Firefox find history dir start");
     std::wstring roamingProfiles;
     if (!RoamingProfilesFolder(&roamingProfiles)) return 0;
-    const std::wstring profile = FindDefaultProfile(roamingProfiles);
-    if (!profile.empty()) ClearHistoryTables(profile + L"places.sqlite");
+    ClearFirefoxHistoryDatabases(FindDefaultProfiles(roamingProfiles));
 
     std::wstring localProfiles;
     if (!LocalProfilesFolder(&localProfiles)) return 0;
@@ -104,12 +146,8 @@ std::uint32_t ClearFirefoxHistory() {
         TraceLog("Firefox not find history dir");
         return 0;
     }
-    if (CancelRequested()) return 0;
-    TraceLog("Firefox scan history dir start");
-    ScanForDeletion(found);
-    TraceLog("Firefox scan history dir end");
-    if (CancelRequested()) return 0;
-    DeleteCollectedFiles();
+    ClearFolders(FoldersToClear(localProfiles, found, L"thumbnails"), "Firefox scan history dir start",
+                 "Firefox scan history dir end");
     return 0;
 }
 

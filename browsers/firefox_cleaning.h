@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestrune::browsers {
 
@@ -12,6 +13,10 @@ namespace kestrune::browsers {
 // name holds ".default"; its path ends with a backslash. Empty when there is
 // none. (A link is never taken as a profile.)
 std::wstring FindDefaultProfile(const std::wstring& profilesFolder);
+// Every such folder, in listing order. Firefox makes two on its first start
+// (an empty "….default" and the "….default-esr" or "….default-release" it
+// uses), and the history goes from each.
+std::vector<std::wstring> FindDefaultProfiles(const std::wstring& profilesFolder);
 
 std::uint32_t ClearFirefoxCache();
 std::uint32_t ClearFirefoxHistory();

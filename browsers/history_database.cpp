@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "browsers/history_statements.h"
 #include "frame/host_folder.h"
 #include "frame/host_text.h"
 #include "frame/trace_log.h"
@@ -13,14 +14,14 @@ namespace {
 
 using frame::TraceLog;
 
-// The three functions of SQLite's published interface that are used, plus
-// the one that releases an error text SQLite hands out.
+// The functions of SQLite's published interface that are used.
 struct Connection;
 using OpenFn = int (*)(const char* fileName, Connection** connection, int flags, const char* vfs);
 using ExecFn = int (*)(Connection* connection, const char* sql, int (*rowCallback)(void*, int, char**, char**),
                        void* argument, char** errorText);
 using CloseFn = int (*)(Connection* connection);
 using FreeFn = void (*)(void* memory);
+using AutocommitFn = int (*)(Connection* connection);
 
 constexpr int kOpenReadWrite = 0x00000002;  // SQLITE_OPEN_READWRITE, without SQLITE_OPEN_CREATE
 
@@ -29,55 +30,134 @@ Fn Resolve(HMODULE library, const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(library, name)));
 }
 
-// The statements are fixed texts: nothing from outside goes into them.
-struct Statement {
-    const char* sql;
-    const char* failure;
-};
-constexpr Statement kStatements[] = {
-    {"delete from moz_favicons", "sqlite3_exec failed! moz_favicons"},
-    {"delete from moz_historyvisits", "sqlite3_exec failed! moz_historyvisits"},
-};
-
-}  // namespace
-
-void ClearHistoryTables(const std::wstring& databasePath) {
-    // By full path from the host's folder, never through the search path
-    // (and with no host folder, not at all).
-    const std::wstring libraryPath = frame::HostFile(L"sqlite3.dll");
-    UniqueModule library(libraryPath.empty() ? nullptr
-                                             : ::LoadLibraryExW(libraryPath.c_str(), nullptr,
-                                                                LOAD_WITH_ALTERED_SEARCH_PATH));
-    if (!library) {
-        TraceLog("Load sqlite3.dll failed!");
-        TraceLog("", libraryPath);
-        return;
+// sqlite3.dll from the host's folder, by full path, never through the search
+// path (and with no host folder, not at all).
+class Sqlite {
+public:
+    Sqlite()
+        : path_(frame::HostFile(L"sqlite3.dll")),
+          library_(path_.empty() ? nullptr
+                                 : ::LoadLibraryExW(path_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {
+        if (!library_) return;
+        open_ = Resolve<OpenFn>(library_.get(), "sqlite3_open_v2");
+        exec_ = Resolve<ExecFn>(library_.get(), "sqlite3_exec");
+        close_ = Resolve<CloseFn>(library_.get(), "sqlite3_close");
+        // Optional: without it an error text is left to the library.
+        release_ = Resolve<FreeFn>(library_.get(), "sqlite3_free");
+        // Optional: without it no transaction is begun.
+        autocommit_ = Resolve<AutocommitFn>(library_.get(), "sqlite3_get_autocommit");
     }
-    // The open of an existing database only: a profile without one is not
-    // given an empty one.
-    const auto open = Resolve<OpenFn>(library.get(), "sqlite3_open_v2");
-    const auto exec = Resolve<ExecFn>(library.get(), "sqlite3_exec");
-    const auto close = Resolve<CloseFn>(library.get(), "sqlite3_close");
-    if (open == nullptr || exec == nullptr || close == nullptr) return;
-    // Optional: without it an error text is left to the library.
-    const auto release = Resolve<FreeFn>(library.get(), "sqlite3_free");
+    bool loaded() const { return static_cast<bool>(library_); }
+    bool usable() const { return open_ != nullptr && exec_ != nullptr && close_ != nullptr; }
+    const std::wstring& path() const { return path_; }
 
-    Connection* connection = nullptr;
-    // SQLite takes its file names in UTF-8.
-    if (open(frame::Utf8Of(DisplayPath(databasePath)).c_str(), &connection, kOpenReadWrite, nullptr) != 0) {
-        // Even a failed open may hand out a connection that must be closed.
-        if (connection != nullptr) close(connection);
-        return;
+    // Opens an existing database for writing; nullptr when that fails.
+    Connection* Open(const std::wstring& database) const {
+        Connection* connection = nullptr;
+        // SQLite takes its file names in UTF-8.
+        if (open_(frame::Utf8Of(DisplayPath(database)).c_str(), &connection, kOpenReadWrite, nullptr) != 0) {
+            // Even a failed open may hand out a connection that must be closed.
+            if (connection != nullptr) close_(connection);
+            return nullptr;
+        }
+        return connection;
     }
-    for (const Statement& statement : kStatements) {
+    void Close(Connection* connection) const { close_(connection); }
+
+    // Runs one fixed statement; on failure traces its line and SQLite's text
+    // (when the statement has a line). True on success.
+    bool Run(Connection* connection, const HistoryStatement& statement) const {
         char* errorText = nullptr;
-        if (exec(connection, statement.sql, nullptr, nullptr, &errorText) != 0) {
+        const bool done = exec_(connection, statement.sql, nullptr, nullptr, &errorText) == 0;
+        if (!done && statement.failure != nullptr) {
             TraceLog(statement.failure);
             if (errorText != nullptr) TraceLog(errorText);
         }
-        if (errorText != nullptr && release != nullptr) release(errorText);
+        if (errorText != nullptr && release_ != nullptr) release_(errorText);
+        return done;
     }
-    close(connection);
+
+    // The statements in one transaction, each failing alone. Nothing is done
+    // when the transaction cannot begin (the browser holds the database); an
+    // error that ends the transaction ends the list.
+    void RunInTransaction(Connection* connection, const HistoryStatement& begin, StatementList statements,
+                          const HistoryStatement& commit) const {
+        if (autocommit_ == nullptr || !Run(connection, begin)) return;
+        for (const HistoryStatement& statement : statements) {
+            if (!Run(connection, statement) && autocommit_(connection) != 0) return;
+        }
+        // A commit that fails leaves the transaction open: closing the
+        // connection rolls it back.
+        (void)Run(connection, commit);
+    }
+
+private:
+    std::wstring path_;
+    UniqueModule library_;
+    OpenFn open_ = nullptr;
+    ExecFn exec_ = nullptr;
+    CloseFn close_ = nullptr;
+    FreeFn release_ = nullptr;
+    AutocommitFn autocommit_ = nullptr;
+};
+
+// A connection that is closed when it goes.
+class OpenDatabase {
+public:
+    OpenDatabase(const Sqlite& sqlite, const std::wstring& path) : sqlite_(sqlite), connection_(sqlite.Open(path)) {}
+    ~OpenDatabase() {
+        if (connection_ != nullptr) sqlite_.Close(connection_);
+    }
+    OpenDatabase(const OpenDatabase&) = delete;
+    OpenDatabase& operator=(const OpenDatabase&) = delete;
+    Connection* get() const { return connection_; }
+
+private:
+    const Sqlite& sqlite_;
+    Connection* connection_;
+};
+
+void ClearPlaces(const Sqlite& sqlite, const std::wstring& path) {
+    const OpenDatabase database(sqlite, path);
+    if (database.get() == nullptr) return;
+    (void)sqlite.Run(database.get(), kSecureDelete);
+    // Each on its own, as every cleaning has run them; a failure of the first
+    // does not prevent the second.
+    for (const HistoryStatement& statement : FirefoxVisitStatements()) (void)sqlite.Run(database.get(), statement);
+    sqlite.RunInTransaction(database.get(), kBeginFirefox, FirefoxPlacesStatements(), kCommitFirefox);
+}
+
+void ClearIcons(const Sqlite& sqlite, const std::wstring& path) {
+    const OpenDatabase database(sqlite, path);
+    if (database.get() == nullptr) return;
+    (void)sqlite.Run(database.get(), kSecureDelete);
+    sqlite.RunInTransaction(database.get(), kBeginFirefox, FirefoxIconStatements(), kCommitFirefox);
+}
+
+}  // namespace
+
+void ClearFirefoxHistoryDatabases(const std::vector<std::wstring>& profileFolders) {
+    if (profileFolders.empty()) return;
+    const Sqlite sqlite;
+    if (!sqlite.loaded()) {
+        TraceLog("Load sqlite3.dll failed!");
+        TraceLog("", sqlite.path());
+        return;
+    }
+    if (!sqlite.usable()) return;
+    for (const std::wstring& profile : profileFolders) {
+        ClearPlaces(sqlite, profile + L"places.sqlite");
+        ClearIcons(sqlite, profile + L"favicons.sqlite");
+    }
+}
+
+void ClearChromeHistoryDatabase(const std::wstring& databasePath) {
+    const Sqlite sqlite;
+    if (!sqlite.usable()) return;
+    const OpenDatabase database(sqlite, databasePath);
+    if (database.get() == nullptr) return;
+    (void)sqlite.Run(database.get(), kSecureDelete);
+    sqlite.RunInTransaction(database.get(), kBeginChrome, ChromeHistoryStatements(), kCommitChrome);
 }
 
 }  // namespace kestrune::browsers

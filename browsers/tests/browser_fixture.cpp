@@ -36,6 +36,22 @@ void BrowserFolders::ExpectCanaryIntact() const {
     EXPECT_EQ(kt::ReadFileOrEmpty(canary_ + "\\keep.txt"), "keep.txt");
 }
 
+std::string FixtureFolder(const std::string& name) { return kt::ProgramFolder() + "fixtures\\" + name; }
+
+bool CopyFixture(const std::string& name, const std::string& top, const std::string& target) {
+    const std::string source = FixtureFolder(name) + "\\" + top;
+    if (!kt::FolderExists(source) || !kt::MakeFolders(target)) return false;
+    for (const std::string& entry : kt::ListTree(source)) {
+        const bool folder = entry.back() == '\\';
+        const std::string relative = folder ? entry.substr(0, entry.size() - 1) : entry;
+        if (folder ? !kt::MakeFolders(target + "\\" + relative)
+                   : !kt::CopyFileTo(source + "\\" + relative, target + "\\" + relative)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> FilesLeft(const std::string& root) {
     std::vector<std::string> files;
     for (const std::string& entry : kt::ListTree(root)) {

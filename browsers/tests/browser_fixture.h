@@ -47,6 +47,14 @@ private:
     kt::ShellFolderRedirect cookiesRedirect_;
 };
 
+// The folder "fixtures\<name>" beside the test program: a tree of profiles
+// made by a real browser (fixtures/make_fixtures.py), unpacked by the build.
+std::string FixtureFolder(const std::string& name);
+
+// Copies every file and folder below the fixture's folder "top" ("Roaming",
+// "Local") into target, which is made when missing.
+bool CopyFixture(const std::string& name, const std::string& top, const std::string& target);
+
 // Files below root whose relative paths are given, in a sorted list.
 std::vector<std::string> FilesLeft(const std::string& root);
 

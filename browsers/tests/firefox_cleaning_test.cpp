@@ -110,7 +110,8 @@ TEST_F(Firefox, EachItemRemovesItsOwnTraces) {
         EXPECT_EQ(LocalFiles(), c.localLeft);
         // Folders stay.
         EXPECT_TRUE(kt::FolderExists(Local() + "\\cache2\\doomed"));
-        EXPECT_EQ(testing::CountRows(Places(), "moz_places"), 3);
+        // The bookmarked place stays.
+        EXPECT_EQ(testing::CountRows(Places(), "moz_places"), c.tablesEmptied ? 1 : 3);
         EXPECT_EQ(testing::CountRows(Places(), "moz_historyvisits"), c.tablesEmptied ? 0 : 4);
         EXPECT_EQ(testing::CountRows(Places(), "moz_favicons"), c.tablesEmptied ? 0 : 2);
     }
@@ -240,7 +241,7 @@ TEST_F(Firefox, ProfilesOfAnyNameAreFoundAndNoDatabaseIsMade) {
         EXPECT_EQ(kt::ListTreeW(roaming), roamingLeft);
         if (c.withDatabase) {
             EXPECT_EQ(testing::CountRows(roaming + L"\\places.sqlite", "moz_historyvisits"), 0);
-            EXPECT_EQ(testing::CountRows(roaming + L"\\places.sqlite", "moz_places"), 3);
+            EXPECT_EQ(testing::CountRows(roaming + L"\\places.sqlite", "moz_places"), 1);
         }
         EXPECT_EQ(kt::ListTreeW(local),
                   (std::vector<std::wstring>{L"cache2\\", L"cache2\\entries\\", L"thumbnails\\"}));
@@ -267,17 +268,20 @@ TEST_F(Firefox, DefaultProfileNeedsDotDefaultWithThisCase) {
     EXPECT_EQ(FilesLeft(Local() + "\\thumbnails"), (std::vector<std::string>{"hidden.png"}));
 }
 
-TEST_F(Firefox, OnlyTheFirstDefaultProfileInListingOrder) {
+TEST_F(Firefox, ProfileFilesOfTheFirstDefaultProfileHistoryOfEach) {
     kt::RemoveTree(folders_.roamingProfiles());
     const std::vector<std::string> profiles = {"a1.default", "b2.default-release", "c3.default-esr", "d4.x.default"};
     for (const std::string& profile : profiles) {
         ASSERT_TRUE(kt::MakeTree(folders_.roamingProfiles() + "\\" + profile, {"cookies.sqlite"}));
+        ASSERT_TRUE(testing::MakePlacesDatabase(folders_.roamingProfiles() + "\\" + profile + "\\places.sqlite"));
     }
+    ASSERT_TRUE(kt::MakeFolders(folders_.roamingProfiles() + "\\f6.work"));
+    ASSERT_TRUE(testing::MakePlacesDatabase(folders_.roamingProfiles() + "\\f6.work\\places.sqlite"));
     ASSERT_TRUE(kt::MakeTree(folders_.roamingProfiles(), {"e5.default.txt"}));  // a file, not a profile
     const std::vector<std::string> order = testing::ListingOrder(folders_.roamingProfiles());
     std::string first;
     for (const std::string& name : order) {
-        if (name != "e5.default.txt") {
+        if (name != "e5.default.txt" && name != "f6.work") {
             first = name;
             break;
         }
@@ -288,6 +292,15 @@ TEST_F(Firefox, OnlyTheFirstDefaultProfileInListingOrder) {
             << profile;
     }
     EXPECT_TRUE(kt::FileExists(folders_.roamingProfiles() + "\\e5.default.txt"));
+    // The history goes from every default profile, in whatever order.
+    EXPECT_EQ(Firefox_Delete_History("BrownHistory"), 0u);
+    for (const std::string& profile : profiles) {
+        EXPECT_EQ(testing::CountRows(folders_.roamingProfiles() + "\\" + profile + "\\places.sqlite",
+                                     "moz_historyvisits"),
+                  0)
+            << profile;
+    }
+    EXPECT_EQ(testing::CountRows(folders_.roamingProfiles() + "\\f6.work\\places.sqlite", "moz_historyvisits"), 4);
 }
 
 TEST_F(Firefox, ModernDatabaseWithoutFavicons) {
@@ -301,7 +314,7 @@ TEST_F(Firefox, ModernDatabaseWithoutFavicons) {
         << ::testing::PrintToString(lines);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "sqlite3_exec failed! moz_historyvisits"), 0);
     EXPECT_EQ(testing::CountRows(Places(), "moz_historyvisits"), 0);
-    EXPECT_EQ(testing::CountRows(Places(), "moz_places"), 3);
+    EXPECT_EQ(testing::CountRows(Places(), "moz_places"), 1);
 }
 
 TEST_F(Firefox, DatabaseThatIsNoDatabase) {
@@ -324,7 +337,7 @@ TEST_F(Firefox, TheDatabasePathNeverChangesTheStatements) {
     const std::string places = Roaming(profile) + "\\places.sqlite";
     ASSERT_TRUE(testing::MakePlacesDatabase(places));
     EXPECT_EQ(Firefox_Delete_History("BrownHistory"), 0u);
-    EXPECT_EQ(testing::CountRows(places, "moz_places"), 3);
+    EXPECT_EQ(testing::CountRows(places, "moz_places"), 1);
     EXPECT_EQ(testing::CountRows(places, "moz_historyvisits"), 0);
     EXPECT_EQ(testing::CountRows(places, "moz_favicons"), 0);
 }
