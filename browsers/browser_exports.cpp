@@ -10,14 +10,15 @@
 #include "browsers/chrome_cleaning.h"
 #include "browsers/firefox_cleaning.h"
 #include "browsers/ie_cleaning.h"
+#include "frame/export_boundary.h"
 
 namespace {
 
 using namespace kestrune::browsers;
 
-// Of a cleaner that reports the thread's last error: a Win32 error code
-// stands for a failure that could not be told (not enough memory).
-constexpr unsigned int kOutOfMemory = 8;  // ERROR_NOT_ENOUGH_MEMORY
+using kestrune::frame::Guarded;
+using kestrune::frame::GuardedAction;
+using kestrune::frame::kOutOfMemoryError;
 
 bool HasItemName(const char* itemName) { return itemName != nullptr && itemName[0] != '\0'; }
 
@@ -60,73 +61,43 @@ extern "C" int KESTRUNE_CALL Cancel_Delete_History(void) {
 extern "C" ResultCode KESTRUNE_CALL IE_Delete_History(const char* itemName) {
     if (!HasItemName(itemName)) return kestrune::kIeDeleteHistoryNoItem;
     ClearCancel();
-    try {
-        return RunIeItem(MatchBrowserItem(itemName));
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return Guarded(kOutOfMemoryError, [&] { return RunIeItem(MatchBrowserItem(itemName)); });
 }
 
 extern "C" ResultCode KESTRUNE_CALL Firefox_Delete_History(const char* itemName) {
     if (!HasItemName(itemName)) return kestrune::kFirefoxDeleteHistoryNoItem;
     ClearCancel();
-    try {
-        RunFirefoxItem(MatchBrowserItem(itemName));
-    } catch (...) {
-        // Failures inside the cleaners are not reported to the host.
-    }
+    // Failures inside the cleaners are not reported to the host.
+    GuardedAction([&] { RunFirefoxItem(MatchBrowserItem(itemName)); });
     return 0;
 }
 
 extern "C" ResultCode KESTRUNE_CALL Google_Delete_History(const char* itemName) {
     if (!HasItemName(itemName)) return kestrune::kGoogleDeleteHistoryNoItem;
     ClearCancel();
-    try {
-        RunChromeItem(MatchBrowserItem(itemName));
-    } catch (...) {
-        // Failures inside the cleaners are not reported to the host.
-    }
+    // Failures inside the cleaners are not reported to the host.
+    GuardedAction([&] { RunChromeItem(MatchBrowserItem(itemName)); });
     return 0;
 }
 
 extern "C" unsigned int KESTRUNE_CALL DeleteLocalUserInternetTmpFiles(void) {
-    try {
-        return DeleteInternetTmpFiles();
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return Guarded(kOutOfMemoryError, [&] { return DeleteInternetTmpFiles(); });
 }
 
 extern "C" unsigned int KESTRUNE_CALL DeleteLocalUserInternetBroHistory(void) {
-    try {
-        return DeleteInternetHistory();
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return Guarded(kOutOfMemoryError, [&] { return DeleteInternetHistory(); });
 }
 
 extern "C" unsigned int KESTRUNE_CALL ScanLocalUserInternetCookies(ScanCallback callback) {
-    try {
-        return ScanInternetCookies(callback);
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return Guarded(kOutOfMemoryError, [&] { return ScanInternetCookies(callback); });
 }
 
 extern "C" unsigned int KESTRUNE_CALL DeleteLocalUserInternetCookies(void) {
-    try {
-        return DeleteInternetCookies();
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return Guarded(kOutOfMemoryError, [&] { return DeleteInternetCookies(); });
 }
 
 extern "C" unsigned int KESTRUNE_CALL DeleteLocalUserInternetTypedUrls(void) {
-    try {
-        return DeleteInternetTypedUrls();
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return Guarded(kOutOfMemoryError, [&] { return DeleteInternetTypedUrls(); });
 }
 
 // Also exported as DeleteLocalUserAppMediaPlayList (Kestrune.def).
