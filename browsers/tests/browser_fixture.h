@@ -11,8 +11,11 @@
 #include "tests/support/debug_output.h"
 #include "tests/support/files.h"
 #include "tests/support/registry.h"
+#include "tests/support/sqlite_fixture.h"
 
 namespace kestrune::browsers::testing {
+
+using namespace ::kt::sqlite;
 
 class BrowserFolders {
 public:

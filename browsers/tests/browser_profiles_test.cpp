@@ -12,7 +12,7 @@
 
 #include "browsers/cancel_flag.h"
 #include "browsers/tests/browser_fixture.h"
-#include "browsers/tests/sqlite_fixture.h"
+#include "tests/support/sqlite_fixture.h"
 #include "kestrune.h"
 #include "tests/support/host_sandbox.h"
 #include "tests/support/scenario.h"

@@ -11,7 +11,7 @@
 #include "browsers/cancel_flag.h"
 #include "browsers/firefox_cleaning.h"
 #include "browsers/tests/browser_fixture.h"
-#include "browsers/tests/sqlite_fixture.h"
+#include "tests/support/sqlite_fixture.h"
 #include "frame/process_state.h"
 #include "kestrune.h"
 #include "tests/support/host_sandbox.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "browsers/tests/sqlite_fixture.h"
+#include "tests/support/sqlite_fixture.h"
 #include "tests/support/files.h"
 
 namespace kt::reliability {
@@ -279,7 +279,7 @@ void ScratchProfile::FillFiles() {
         }
         MakeFolders(path.substr(0, path.find_last_of('\\')));
         if (row.path == kPlacesDatabase) {
-            EXPECT_TRUE(kestrune::browsers::testing::MakePlacesDatabase(path)) << path;
+            EXPECT_TRUE(kt::sqlite::MakePlacesDatabase(path)) << path;
         } else {
             EXPECT_TRUE(WriteFileBytes(path, ContentOf(row.path))) << path;
         }

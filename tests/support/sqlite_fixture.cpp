@@ -1,4 +1,4 @@
-#include "browsers/tests/sqlite_fixture.h"
+#include "tests/support/sqlite_fixture.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include "tests/support/files.h"
 #include "tests/support/wide_files.h"
 
-namespace kestrune::browsers::testing {
+namespace kt::sqlite {
 namespace {
 
 struct Db;
@@ -171,4 +171,4 @@ bool MakePlacesDatabase(const std::wstring& database, bool withFavicons) {
     return RunSql(database, sql).empty();
 }
 
-}  // namespace kestrune::browsers::testing
+}  // namespace kt::sqlite

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrune::browsers::testing {
+namespace kt::sqlite {
 
 // Runs the SQL on the database (created when absent); "" on success, else
 // SQLite's error text (or a note that the library is missing). A database is
@@ -49,4 +49,4 @@ private:
 bool MakePlacesDatabase(const std::string& database, bool withFavicons = true);
 bool MakePlacesDatabase(const std::wstring& database, bool withFavicons = true);
 
-}  // namespace kestrune::browsers::testing
+}  // namespace kt::sqlite
