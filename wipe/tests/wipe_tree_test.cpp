@@ -250,8 +250,8 @@ TEST_F(WipeTree, LinksAreNeverFollowed) {
     EXPECT_EQ(Left(), (std::vector<std::string>{"filelink.tmp", "sub\\", "sub\\dirlink\\"}));
 }
 
-// A file's attributes cannot be changed while it is armed, as for a
-// read-only file that a medium or a policy keeps so.
+// While g_attributesLocked is set no file's attributes can be changed, as
+// for a read-only file that a medium or a policy keeps so.
 using SetInformationFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 SetInformationFn g_realSetInformation = nullptr;
 bool g_attributesLocked = false;
@@ -283,8 +283,9 @@ TEST_F(WipeTree, AFileThatCannotBeWipedStaysWithItsFolders) {
         // would take the name and leave the data on the disk.
         {"held open sharing deletion, not writing", Fault::kHeldWithoutWriteSharing, {"sub\\d.tmp"},
          {"sub\\", "sub\\d.tmp"}, true},
-        // Windows opens such a file for no writing; Wine run by root does,
-        // and the deletion then fails: the name is given back.
+        // Windows does not open such a file for writing; Wine run by root
+        // does and overwrites it, then the deletion fails: the file gets its
+        // name back.
         {"read-only, the attribute cannot be changed", Fault::kReadOnlyLocked, {"a.txt", "sub\\deep\\e.tmp"},
          {"a.txt", "sub\\", "sub\\deep\\", "sub\\deep\\e.tmp"}, false},
     };
