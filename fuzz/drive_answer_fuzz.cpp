@@ -84,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // nothing else: no quote to end it, no percent sign to expand.
     const std::string_view path = texts[2];
     if (IsCommandSafePath(path)) {
-        const std::string arguments = MapArguments("H:", path);
-        KT_FUZZ_CHECK(std::count(arguments.begin(), arguments.end(), '"') == 2);
+        const std::string arguments = MapArguments("C:\\WINDOWS\\system32", "H:", path);
+        // Three pairs: cmd.exe's outer one, subst's own path, the folder.
+        KT_FUZZ_CHECK(std::count(arguments.begin(), arguments.end(), '"') == 6);
         KT_FUZZ_CHECK(arguments.find('%') == std::string::npos);
         for (const char c : path) KT_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     }

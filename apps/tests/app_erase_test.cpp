@@ -226,6 +226,19 @@ TEST_F(AppErase, FileAndFolderEntries) {
          {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", "..\\keep.txt"),
           "File1=" + FileEntry(loc + "\\sub", "File", "delete", "..\\..\\keep.txt")},
          {}},
+        {"rooted names",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", "\\a.txt"),
+          "File1=" + FileEntry(loc, "File", "delete", "/b.log"),
+          "File2=" + FileEntry(loc, "File", "EraseMatch", "\\*.log")},
+         {}},
+        // A value begins after the last colon of its field, so a name never
+        // holds a drive: what follows the drive is a name below the
+        // location, and the files named whole are never reached.
+        {"names with a drive",
+         {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", local + "\\keep.txt"),
+          "File1=" + FileEntry(loc, "File", "delete", canary_ + "\\keep.txt"),
+          "File2=" + FileEntry(loc, "File", "EraseMatch", local + "\\loc\\*.log")},
+         {}},
         {"a missing file", {"[File/Folder]", "File0=" + FileEntry(loc, "File", "delete", "none.txt")}, {}},
         {"EraseMatch deletes the matching files directly inside",
          {"[File/Folder]", "File0=" + FileEntry(loc, "File", "EraseMatch", "*.log")},

@@ -52,6 +52,7 @@ TEST(FieldValue, BeginsAfterTheLastColon) {
         {"Key:\\Software", 3, true, "oftware"},  // one character too few: the path loses its first
         {"a:b:cd", 2, true, "d"},                 // the last colon counts
         {"Location: C:\\Temp", 2, true, "Temp"},  // so a value cannot hold a colon
+        {"Name: C:\\x.txt", 2, true, "x.txt"},     // and a name never a drive
         {"Name:x", 2, true, ""},
         {"Name:", 2, true, ""},  // ends before its value: empty, never past the text
         {"Name:", 3, true, ""},

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "frame/registry_ops.h"
+#include "frame/win_handle.h"
 #include "tests/support/registry.h"
 
 namespace kestrune::frame {
@@ -49,10 +51,21 @@ TEST_F(RegistryOps, DeleteRegTreeRemovesEveryLevel) {
 }
 
 TEST_F(RegistryOps, DeleteRegTreeRefusesTheRootItself) {
-    // An empty path would name the whole root key.
-    EXPECT_NE(DeleteRegTree("", root_), 0);
-    EXPECT_NE(DeleteRegTree(nullptr, root_), 0);
-    EXPECT_TRUE(kt::KeyExists(root_, Path()));
+    // An empty path would name the whole root key. The root here is the
+    // test's own key, so that a deletion by mistake takes nothing else.
+    ASSERT_TRUE(kt::CreateKey(root_, Path("child\\grandchild")));
+    ASSERT_TRUE(kt::SetString(root_, Path(), "own", "kept"));
+    ASSERT_TRUE(kt::SetString(root_, Path("child"), "v", "kept"));
+    UniqueKey own;
+    ASSERT_EQ(::RegOpenKeyExA(root_, Path().c_str(), 0, KEY_ALL_ACCESS, own.put()), ERROR_SUCCESS);
+    const char* const subKeys[] = {"", nullptr};
+    for (const char* subKey : subKeys) {
+        SCOPED_TRACE(subKey == nullptr ? "absent" : "empty");
+        EXPECT_EQ(DeleteRegTree(subKey, own.get()), ERROR_INVALID_PARAMETER);
+        EXPECT_TRUE(kt::KeyExists(root_, Path("child\\grandchild")));
+        EXPECT_EQ(kt::GetString(root_, Path(), "own"), std::optional<std::string>("kept"));
+        EXPECT_EQ(kt::GetString(root_, Path("child"), "v"), std::optional<std::string>("kept"));
+    }
 }
 
 TEST_F(RegistryOps, WriteRegStringNeverCreatesTheKey) {

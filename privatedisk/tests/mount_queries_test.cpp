@@ -2,6 +2,7 @@
 // user without elevation, and the start flag.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "privatedisk/tests/disk_sandbox.h"
@@ -131,10 +132,28 @@ TEST(ShellExecuteNonElevated, RefusalsAndAMissingLauncher) {
     for (const DiskOptions& options : {DiskOptions{}, xp}) {
         SCOPED_TRACE(options.hostName);
         DiskSandbox sandbox(options);
-        for (const std::string& target : {std::string("(null)"), std::string(""), std::string(260, 'x')}) {
+        const RecordingFileType fileType(sandbox);
+        // Files that would be opened, at paths of 259 and 260 characters.
+        const std::string folder = sandbox / "long";
+        ASSERT_TRUE(MakeFolders(folder));
+        const auto fileOfLength = [&](std::size_t length) {
+            const std::size_t extension = std::strlen(RecordingFileType::kExtension);
+            return folder + "\\" + std::string(length - folder.size() - 1 - extension, 'x') +
+                   RecordingFileType::kExtension;
+        };
+        const std::string longest = fileOfLength(259);
+        const std::string overlong = fileOfLength(260);
+        ASSERT_TRUE(WriteFileBytes(longest, "x"));
+        ASSERT_TRUE(WriteFileBytes(overlong, "x"));
+        for (const std::string& target : {std::string("(null)"), std::string(""), std::string(260, 'x'), overlong}) {
             SCOPED_TRACE(target.size());
             EXPECT_EQ(sandbox.Run({"ShellExecuteNonElevated", target}).code, 0x0954A002u);
         }
+        ::Sleep(500);
+        EXPECT_FALSE(FileExists(sandbox / "opened.txt")) << "refused before anything was started";
+        // 259 characters are taken (Wine's shell itself opens no path past
+        // 255, so only the result shows it).
+        EXPECT_EQ(sandbox.Run({"ShellExecuteNonElevated", longest}).code, 0u);
         // On Windows XP the shell's own result is not looked at.
         EXPECT_EQ(sandbox.Run({"ShellExecuteNonElevated", sandbox / "missing.ktshow"}).code, 0u);
     }

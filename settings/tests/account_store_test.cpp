@@ -337,6 +337,13 @@ TEST_F(AccountStore, SetUserEmailCodes) {
     }
     EXPECT_EQ(SetUserEmail("first@example.org"), 0u);
     const std::optional<std::string> before = Raw(kEmailValue);
+    // An existing address stays as it was.
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SetUserEmail(c.address), 0x0E25A002u);
+        EXPECT_EQ(Raw(kEmailValue), before);
+        ExpectReads(std::nullopt, std::nullopt, "first@example.org");
+    }
 
     // The text cannot be protected: nothing is written, least of all a
     // readable form.

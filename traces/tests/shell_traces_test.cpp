@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,12 +19,61 @@
 #include "tests/support/scan_records.h"
 #include "tests/support/registry.h"
 #include "tests/support/scenario.h"
+#include "wipe/tests/import_hook.h"
 
 namespace {
 
 using Record = kt::ScanRecord;
 
 std::vector<Record> SortedRecords() { return kt::ScanRecordsByPath(); }
+
+// The platform failing a folder search or a special-folder lookup without
+// setting any last error, while the hooks live.
+enum class Silence { kNone, kSearch, kFolderLookup };
+Silence g_silence = Silence::kNone;
+
+using FindFirstFn = HANDLE(WINAPI*)(LPCWSTR, FINDEX_INFO_LEVELS, LPVOID, FINDEX_SEARCH_OPS, LPVOID, DWORD);
+using SpecialFolderFn = BOOL(WINAPI*)(HWND, LPWSTR, int, BOOL);
+FindFirstFn g_realFindFirst = nullptr;
+SpecialFolderFn g_realSpecialFolder = nullptr;
+
+HANDLE WINAPI SilentFindFirst(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID data, FINDEX_SEARCH_OPS search,
+                              LPVOID filter, DWORD flags) {
+    if (g_silence != Silence::kSearch) return g_realFindFirst(pattern, level, data, search, filter, flags);
+    ::SetLastError(ERROR_SUCCESS);
+    return INVALID_HANDLE_VALUE;
+}
+
+BOOL WINAPI SilentSpecialFolder(HWND owner, LPWSTR path, int csidl, BOOL create) {
+    if (g_silence != Silence::kFolderLookup) return g_realSpecialFolder(owner, path, csidl, create);
+    ::SetLastError(ERROR_SUCCESS);
+    return FALSE;
+}
+
+class SilentFailures {
+public:
+    SilentFailures()
+        : find_("kernel32.dll", "FindFirstFileExW", reinterpret_cast<void*>(&SilentFindFirst)),
+          folder_("shell32.dll", "SHGetSpecialFolderPathW", reinterpret_cast<void*>(&SilentSpecialFolder)) {
+        g_realFindFirst = reinterpret_cast<FindFirstFn>(find_.original());
+        g_realSpecialFolder = reinterpret_cast<SpecialFolderFn>(folder_.original());
+    }
+    ~SilentFailures() { g_silence = Silence::kNone; }
+    bool ok() const { return find_.ok() && folder_.ok(); }
+
+private:
+    kestrune::wipe::hooks::ImportHook find_;
+    kestrune::wipe::hooks::ImportHook folder_;
+};
+
+// The export's result while the platform fails as the case says.
+template <typename Call>
+unsigned int WithSilence(Silence silence, Call call) {
+    g_silence = silence;
+    const unsigned int result = call();
+    g_silence = Silence::kNone;
+    return result;
+}
 
 class CacheScan : public ::testing::Test {
 protected:
@@ -169,16 +219,23 @@ TEST_F(CacheScan, FailuresGiveTheWin32Error) {
     struct Case {
         std::string start;
         unsigned int error;
+        Silence silence = Silence::kNone;
     };
     const Case cases[] = {
         {scratch_ / "absent\\*.*", ERROR_PATH_NOT_FOUND},
         {tree_ + "\\*.none", ERROR_FILE_NOT_FOUND},
         {std::string(260, 'p'), ERROR_FILENAME_EXCED_RANGE},
         {"C:\\" + std::string(300, 'p') + "\\*.*", ERROR_FILENAME_EXCED_RANGE},
+        // A failure that leaves no last error is never reported as 0.
+        {tree_ + "\\*.*", ERROR_FILE_NOT_FOUND, Silence::kSearch},
+        {"", ERROR_PATH_NOT_FOUND, Silence::kFolderLookup},  // the cache folder is looked up
     };
+    SilentFailures hooks;
+    ASSERT_TRUE(hooks.ok());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start.substr(0, 60));
-        EXPECT_EQ(ScanInternetTempFiles(c.start.c_str(), &kt::RecordScanItem), c.error);
+        EXPECT_EQ(WithSilence(c.silence, [&] { return ScanInternetTempFiles(c.start.c_str(), &kt::RecordScanItem); }),
+                  c.error);
         EXPECT_TRUE(kt::ScanRecords().empty());
     }
     // A cache folder that is gone: the special folder is not found.
@@ -240,6 +297,36 @@ TEST_F(RecentDocuments, FileInUseIsReportedAndPassedOver) {
     EXPECT_TRUE(records[0].existedWhenReported);
     EXPECT_EQ(DeleteLocalUserDocument(nullptr), 0u);  // no callback
     EXPECT_FALSE(kt::FileExists(recent_ + "\\letter.lnk"));
+}
+
+TEST_F(RecentDocuments, FailuresWithoutALastErrorAreNeverZero) {
+    struct Case {
+        const char* label;
+        Silence silence;
+        unsigned int error;
+    };
+    const Case cases[] = {
+        {"the folder's search", Silence::kSearch, ERROR_FILE_NOT_FOUND},
+        {"the folder's lookup", Silence::kFolderLookup, ERROR_PATH_NOT_FOUND},
+    };
+    const std::vector<std::string> before = kt::ListTree(recent_);
+    // A failure read as success would go on without a folder: the current
+    // one, with a file of its own.
+    const std::string current = scratch_ / "current";
+    ASSERT_TRUE(kt::MakeTree(current, {"keep.lnk"}));
+    char cwd[MAX_PATH] = {};
+    ASSERT_NE(::GetCurrentDirectoryA(sizeof cwd, cwd), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryA(current.c_str()));
+    SilentFailures hooks;
+    ASSERT_TRUE(hooks.ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(WithSilence(c.silence, [] { return DeleteLocalUserDocument(&kt::RecordScanItem); }), c.error);
+        EXPECT_TRUE(kt::ScanRecords().empty());
+        EXPECT_EQ(kt::ListTree(recent_), before);
+        EXPECT_EQ(kt::ListTree(current), std::vector<std::string>{"keep.lnk"});
+    }
+    ::SetCurrentDirectoryA(cwd);
 }
 
 TEST_F(RecentDocuments, MissingFolderGivesTheWin32Error) {

@@ -133,6 +133,9 @@ TEST_F(TempFolder, SourceOrderAndTraceLines) {
     const std::string a = Folder("A"), b = Folder("B"), c = Folder("C");
     const std::string profile = Folder("profile");
     ASSERT_TRUE(kt::MakeTree(profile, {"Documents\\letter.txt", "ntuser.dat"}));
+    char windowsFolder[MAX_PATH] = {};
+    ASSERT_NE(::GetWindowsDirectoryA(windowsFolder, sizeof windowsFolder), 0u);
+    const std::string windows = std::string(windowsFolder) + "\\";
     const std::string tooLong(300, 't');
     const std::string longFolder = a + "\\" + std::string(258 - a.size() - 1, 'x');  // 258 characters
     struct Case {
@@ -167,6 +170,17 @@ TEST_F(TempFolder, SourceOrderAndTraceLines) {
          {"DeleteLocalUserTmpFiles TEMP:", "DeleteLocalUserTmpFiles TMP:",
           "DeleteLocalUserTmpFiles GetTempPath:" + profile + "\\",
           "DeleteLocalUserTmpFiles not a temporary folder, left alone:" + profile + "\\"}},
+        {"TEMP and TMP empty: the profile", nullptr, {"set:TEMP=", "set:TMP=", "set:USERPROFILE=" + profile}, nullptr,
+         {"DeleteLocalUserTmpFiles TEMP:", "DeleteLocalUserTmpFiles TMP:",
+          "DeleteLocalUserTmpFiles GetTempPath:" + profile + "\\",
+          "DeleteLocalUserTmpFiles not a temporary folder, left alone:" + profile + "\\"}},
+        // Without a profile the system's path is the Windows folder; the
+        // callback stops at the first file, should the folder be walked.
+        {"TEMP, TMP and the profile empty: the Windows folder", nullptr,
+         {"probe", "set:TEMP=", "set:TMP=", "set:USERPROFILE="}, nullptr,
+         {"DeleteLocalUserTmpFiles TEMP:", "DeleteLocalUserTmpFiles TMP:",
+          "DeleteLocalUserTmpFiles GetTempPath:" + windows,
+          "DeleteLocalUserTmpFiles not a temporary folder, left alone:" + windows}},
         // A recorded folder is taken whole, however long, and walked on its
         // own (this one is absent): never cut short into another folder, nor
         // replaced by TEMP.
@@ -289,9 +303,12 @@ TEST_F(TempFolder, RootsRelativeFoldersProfileAndWindowsAreNeverCleaned) {
         {std::string(windows) + "\\", false, ""},
         {profile, true, ""},
         {profile, false, ""},
-        // Relative folders would be cleaned below the current directory.
+        // Relative folders would be cleaned below the current directory,
+        // here the temporary folder B itself.
         {"B", true, ""},
         {".\\B", false, ""},
+        {Folder("B").substr(0, 2) + "B", true, ""},  // "C:B": the drive's current folder
+        {Folder("B").substr(2), false, ""},          // "\...\B": the current drive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder + (c.recorded ? " recorded" : " in TEMP") + " cwd " + c.cwd);

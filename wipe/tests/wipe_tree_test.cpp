@@ -2,7 +2,10 @@
 // beside the tree that must survive.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "tests/support/debug_output.h"
 #include "tests/support/files.h"
 #include "wipe/overwrite_engine.h"
+#include "wipe/tests/import_hook.h"
 
 namespace kestrune::wipe {
 namespace {
@@ -244,6 +248,85 @@ TEST_F(WipeTree, LinksAreNeverFollowed) {
     // Wine can remove neither link without touching its target: both stay,
     // and with them the folders that hold them. Everything else is gone.
     EXPECT_EQ(Left(), (std::vector<std::string>{"filelink.tmp", "sub\\", "sub\\dirlink\\"}));
+}
+
+// While g_attributesLocked is set no file's attributes can be changed, as
+// for a read-only file that a medium or a policy keeps so.
+using SetInformationFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+SetInformationFn g_realSetInformation = nullptr;
+bool g_attributesLocked = false;
+
+BOOL WINAPI RefuseAttributeChange(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size) {
+    if (g_attributesLocked && kind == FileBasicInfo) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return g_realSetInformation(file, kind, information, size);
+}
+
+TEST_F(WipeTree, AFileThatCannotBeWipedStaysWithItsFolders) {
+    enum class Fault { kHeldUnshared, kHeldWithoutDeleteSharing, kHeldWithoutWriteSharing, kReadOnlyLocked };
+    struct Case {
+        const char* label;
+        Fault fault;
+        std::vector<std::string> faulty;  // the files the fault concerns
+        std::vector<std::string> left;    // what is left below the tree, which stays
+        bool bytesKept;                   // the faulty files were not even overwritten
+    };
+    const Case cases[] = {
+        {"held open without sharing", Fault::kHeldUnshared, {"sub\\d.tmp"}, {"sub\\", "sub\\d.tmp"}, true},
+        // Overwritten through the shared writing, but neither renamed nor
+        // deleted: the file keeps its name and its folder.
+        {"held open without delete sharing", Fault::kHeldWithoutDeleteSharing, {"sub\\d.tmp"},
+         {"sub\\", "sub\\d.tmp"}, false},
+        // Not overwritten, yet it could be deleted: removing its folder
+        // would take the name and leave the data on the disk.
+        {"held open sharing deletion, not writing", Fault::kHeldWithoutWriteSharing, {"sub\\d.tmp"},
+         {"sub\\", "sub\\d.tmp"}, true},
+        // Windows does not open such a file for writing; Wine run by root
+        // does and overwrites it, then the deletion fails: the file gets its
+        // name back.
+        {"read-only, the attribute cannot be changed", Fault::kReadOnlyLocked, {"a.txt", "sub\\deep\\e.tmp"},
+         {"a.txt", "sub\\", "sub\\deep\\", "sub\\deep\\e.tmp"}, false},
+    };
+    hooks::ImportHook hook("kernel32.dll", "SetFileInformationByHandle",
+                           reinterpret_cast<void*>(&RefuseAttributeChange));
+    ASSERT_TRUE(hook.ok());
+    g_realSetInformation = reinterpret_cast<SetInformationFn>(hook.original());
+    for (const Case& c : cases) {
+        for (const char* form : {"", "\\*.*"}) {
+            SCOPED_TRACE(std::string(c.label) + ", tree" + form);
+            MakeFixture();
+            g_log = ProgressLog{};
+            {
+                std::vector<std::unique_ptr<kt::OpenFileHold>> holds;
+                if (c.fault != Fault::kReadOnlyLocked) {
+                    const DWORD share = c.fault == Fault::kHeldUnshared                ? 0
+                                        : c.fault == Fault::kHeldWithoutDeleteSharing ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                                                                                      : FILE_SHARE_READ | FILE_SHARE_DELETE;
+                    for (const std::string& file : c.faulty) {
+                        holds.push_back(std::make_unique<kt::OpenFileHold>(tree_ + "\\" + file, share));
+                        ASSERT_TRUE(holds.back()->ok()) << file;
+                    }
+                }
+                g_attributesLocked = c.fault == Fault::kReadOnlyLocked;
+                const ResultCode result = Kestrune2((tree_ + form).c_str(), 1, &Record);
+                g_attributesLocked = false;
+                EXPECT_EQ(result, 0u);
+            }
+            EXPECT_TRUE(kt::FolderExists(tree_));
+            EXPECT_EQ(Left(), c.left);
+            for (const std::string& file : c.faulty) {
+                if (c.bytesKept) {
+                    EXPECT_EQ(kt::ReadFileOrEmpty(tree_ + "\\" + file), file);
+                }
+                if (c.fault == Fault::kReadOnlyLocked) {
+                    EXPECT_NE(kt::Attributes(tree_ + "\\" + file) & FILE_ATTRIBUTE_READONLY, 0u) << file;
+                }
+            }
+            EXPECT_EQ(WipeCancelled, 0);
+        }
+    }
 }
 
 TEST_F(WipeTree, PathsBeyond259CharactersAreSkipped) {

@@ -136,9 +136,12 @@ TEST_F(FakeWiper, RefusedBeforeAnythingStarts) {
         EXPECT_FALSE(WiperStarted());
         EXPECT_TRUE(run.reports.empty());
     }
-    ForgetRecord();
-    EXPECT_EQ(RunWiper(sandbox_, {kFilesJob, longest, "7"}).result, "0x00000000");
-    EXPECT_TRUE(WiperStarted());
+    for (const char* job : {kFilesJob, kFreeJob}) {
+        SCOPED_TRACE(std::string(job) + " of 259 characters");
+        ForgetRecord();
+        EXPECT_EQ(RunWiper(sandbox_, {job, longest, "7"}).result, "0x00000000");
+        EXPECT_TRUE(WiperStarted());
+    }
 }
 
 TEST_F(FakeWiper, ChunksBecomeReports) {
