@@ -30,21 +30,6 @@ std::vector<std::string> OutputLines(const std::string& output, const std::strin
     return lines;
 }
 
-// A folder held open without sharing: it cannot be removed while held.
-class FolderHold {
-public:
-    explicit FolderHold(const std::string& path)
-        : handle_(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                nullptr)) {}
-    ~FolderHold() {
-        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-    }
-    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
 // What a walker leaves of the fixture below.
 enum class Walk {
     kRemovesFolders,       // deletes every file and folder below it
@@ -131,7 +116,8 @@ TEST(Faults, HeldFilesAndFoldersInEveryWalker) {
         {
             OpenFileHold file(folder + "\\f05.dat", 0);
             OpenFileHold nested(folder + "\\sub\\g03.dat", 0);
-            FolderHold held(folder + "\\held");
+            // A folder held open without sharing cannot be removed while held.
+            OpenFileHold held(folder + "\\held", 0, GENERIC_READ, FILE_FLAG_BACKUP_SEMANTICS);
             ASSERT_TRUE(file.ok() && nested.ok() && held.ok());
             faults += 3;
             child = profile.Run("Call", call);

@@ -161,12 +161,7 @@ std::string UnixPath(const std::string& windowsPath) {
     return result;
 }
 
-OpenFileHold::OpenFileHold(const std::string& path, DWORD share)
-    : handle_(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-
-OpenFileHold::~OpenFileHold() {
-    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-}
+OpenFileHold::OpenFileHold(const std::string& path, DWORD share, DWORD access, DWORD flags)
+    : handle_(::CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr)) {}
 
 }  // namespace kt

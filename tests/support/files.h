@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/win_handle.h"
+
 namespace kt {
 
 // Folder of the running program, with a trailing backslash.
@@ -54,15 +56,16 @@ std::vector<std::string> ListTree(const std::string& root);
 // Linux path of a Wine path (through wine_get_unix_file_name), or "".
 std::string UnixPath(const std::string& windowsPath);
 
-// Holds a file open with the given sharing until destroyed.
+// Holds a file (or, with FILE_FLAG_BACKUP_SEMANTICS, a folder) open with the
+// given sharing until destroyed.
 class OpenFileHold {
 public:
-    OpenFileHold(const std::string& path, DWORD share);
-    ~OpenFileHold();
-    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+    OpenFileHold(const std::string& path, DWORD share, DWORD access = GENERIC_READ | GENERIC_WRITE,
+                 DWORD flags = FILE_ATTRIBUTE_NORMAL);
+    bool ok() const { return static_cast<bool>(handle_); }
 
 private:
-    HANDLE handle_;
+    kestrune::UniqueFile handle_;
 };
 
 }  // namespace kt
