@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/win_handle.h"
 #include "kestrune.h"
 #include "settings/account_store.h"
 #include "tests/support/registry.h"
@@ -354,11 +355,11 @@ TEST_F(AccountStore, SetUserEmailCodes) {
 
 TEST_F(AccountStore, SetUserEmailWhenTheKeyCannotBeCreated) {
     // Below a volatile key no lasting key can be created.
-    HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExA(kRoot, kProductKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                                nullptr),
+    kestrune::UniqueKey key;
+    ASSERT_EQ(::RegCreateKeyExA(kRoot, kProductKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                key.put(), nullptr),
               ERROR_SUCCESS);
-    ::RegCloseKey(key);
+    key.reset();
     EXPECT_EQ(SetUserEmail("a@b.c"), 0x0E2EA002u);
     EXPECT_EQ(SetUserPw("name", "pw"), 0u);  // not reported here
     EXPECT_FALSE(kt::KeyExists(kRoot, kAccountKey));

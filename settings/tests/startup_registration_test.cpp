@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "kestrune.h"
 #include "settings/startup_registration.h"
 #include "tests/support/host_sandbox.h"
@@ -19,15 +20,14 @@ const HKEY kRoot = HKEY_CURRENT_USER;
 
 std::vector<std::string> RunValueNames() {
     std::vector<std::string> names;
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(kRoot, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+    kestrune::UniqueKey key;
+    if (::RegOpenKeyExA(kRoot, kRunKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return names;
     char name[256];
     for (DWORD i = 0;; ++i) {
         DWORD length = sizeof name;
-        if (::RegEnumValueA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (::RegEnumValueA(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         names.emplace_back(name, length);
     }
-    ::RegCloseKey(key);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "kestrune.h"
 #include "tests/support/scenario.h"
 
@@ -53,35 +54,34 @@ ScanCallback ScanCb(const Args& args, std::size_t i) { return WantsCallback(args
 // The wiper programs this host started.
 int StopOwnWipers() {
     int stopped = 0;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    const kestrune::UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return 0;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry)) {
+    for (BOOL more = ::Process32First(snapshot.get(), &entry); more; more = ::Process32Next(snapshot.get(), &entry)) {
         if (entry.th32ParentProcessID != ::GetCurrentProcessId() || ::lstrcmpiA(entry.szExeFile, "kestrune.exe") != 0) {
             continue;
         }
-        if (HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-            if (::TerminateProcess(process, 9)) ++stopped;
-            ::WaitForSingleObject(process, 10000);
-            ::CloseHandle(process);
+        const kestrune::UniqueKernelHandle process(
+            ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (process) {
+            if (::TerminateProcess(process.get(), 9)) ++stopped;
+            ::WaitForSingleObject(process.get(), 10000);
         }
     }
-    ::CloseHandle(snapshot);
     return stopped;
 }
 
 bool OwnWiperRunning() {
     bool running = false;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    const kestrune::UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return false;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32First(snapshot, &entry); more && !running; more = ::Process32Next(snapshot, &entry)) {
+    for (BOOL more = ::Process32First(snapshot.get(), &entry); more && !running; more = ::Process32Next(snapshot.get(), &entry)) {
         running = entry.th32ParentProcessID == ::GetCurrentProcessId() &&
                   ::lstrcmpiA(entry.szExeFile, "kestrune.exe") == 0;
     }
-    ::CloseHandle(snapshot);
     return running;
 }
 

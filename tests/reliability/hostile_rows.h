@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "kestrune.h"
 #include "settings/account_encoding.h"
 #include "tests/reliability/hostile_texts.h"
@@ -36,7 +37,9 @@ inline std::string Expect(unsigned int got, unsigned int want) {
     return got == want ? std::string() : "expected " + Hex(want) + ", got " + Hex(got);
 }
 
-inline std::string Label(const char* what, std::size_t length) { return std::string(what) + " of " + std::to_string(length); }
+inline std::string Label(const char* what, std::size_t length) {
+    return std::string(what) + " of " + std::to_string(length);
+}
 
 // ---- callbacks that check what the library hands over --------------------
 
@@ -126,21 +129,20 @@ inline std::string HostFile(const char* name) {
 
 // Writes the file with plain writes, as a damaged or hand-edited one may be.
 inline void WriteRawFile(const std::string& path, const std::string& bytes) {
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    const kestrune::UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file) return;
     DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
+    ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 inline bool ReadRawFile(const std::string& path, std::string* bytes) {
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const kestrune::UniqueFile file(
+        ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return false;
     char buffer[65536];
     DWORD got = 0;
     bytes->clear();
-    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got != 0) bytes->append(buffer, got);
-    ::CloseHandle(file);
+    while (::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got != 0) bytes->append(buffer, got);
     return true;
 }
 

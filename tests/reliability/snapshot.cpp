@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "frame/win_handle.h"
 #include "tests/support/files.h"
 
 namespace kt::reliability {
@@ -19,8 +20,8 @@ std::string HexDigits(std::uint64_t value) {
 
 void AddFolder(Snapshot* snapshot, const std::string& label, const std::string& folder) {
     WIN32_FIND_DATAA entry;
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return;
+    const kestrune::UniqueFind search(::FindFirstFileA((folder + "\\*").c_str(), &entry));
+    if (!search) return;
     do {
         const std::string name = entry.cFileName;
         if (name == "." || name == "..") continue;
@@ -40,8 +41,7 @@ void AddFolder(Snapshot* snapshot, const std::string& label, const std::string& 
                             std::to_string((static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) |
                                            entry.nFileSizeLow) +
                             (read ? " hash=" + HashText(bytes) : " unreadable");
-    } while (::FindNextFileA(search, &entry));
-    ::FindClose(search);
+    } while (::FindNextFileA(search.get(), &entry));
 }
 
 // Registry names are compared without regard to case, as the registry does.
@@ -80,10 +80,9 @@ void AddKey(Snapshot* snapshot, HKEY key, const std::string& name) {
             continue;
         }
         subkey.resize(length);
-        HKEY child = nullptr;
-        if (::RegOpenKeyExA(key, subkey.c_str(), 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
-        AddKey(snapshot, child, name + "\\" + subkey);
-        ::RegCloseKey(child);
+        kestrune::UniqueKey child;
+        if (::RegOpenKeyExA(key, subkey.c_str(), 0, KEY_READ, child.put()) != ERROR_SUCCESS) continue;
+        AddKey(snapshot, child.get(), name + "\\" + subkey);
     }
 }
 
@@ -109,10 +108,9 @@ void AddTree(Snapshot* snapshot, const std::string& label, const std::string& ro
 }
 
 void AddRegistry(Snapshot* snapshot, HKEY root, const std::string& rootName, const std::string& path) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(root, path.empty() ? nullptr : path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-    AddKey(snapshot, key, path.empty() ? rootName : rootName + "\\" + path);
-    ::RegCloseKey(key);
+    kestrune::UniqueKey key;
+    if (::RegOpenKeyExA(root, path.empty() ? nullptr : path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
+    AddKey(snapshot, key.get(), path.empty() ? rootName : rootName + "\\" + path);
 }
 
 SnapshotDiff Compare(const Snapshot& before, const Snapshot& after) {

@@ -138,15 +138,15 @@ bool MakeDirectoryLink(const std::string& link, const std::string& target) {
 }
 
 bool ProcessRunning(const std::string& imageName) {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    const kestrune::UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return false;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     bool found = false;
-    for (BOOL more = ::Process32First(snapshot, &entry); more && !found; more = ::Process32Next(snapshot, &entry)) {
+    for (BOOL more = ::Process32First(snapshot.get(), &entry); more && !found;
+         more = ::Process32Next(snapshot.get(), &entry)) {
         found = ::lstrcmpiA(entry.szExeFile, imageName.c_str()) == 0;
     }
-    ::CloseHandle(snapshot);
     return found;
 }
 

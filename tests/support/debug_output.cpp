@@ -5,31 +5,27 @@
 namespace kt {
 
 DebugOutputCapture::DebugOutputCapture() {
-    bufferReady_ = ::CreateEventA(nullptr, FALSE, FALSE, "DBWIN_BUFFER_READY");
-    dataReady_ = ::CreateEventA(nullptr, FALSE, FALSE, "DBWIN_DATA_READY");
-    mapping_ = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER");
-    if (mapping_ != nullptr) view_ = ::MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 4096);
-    stop_ = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    bufferReady_.reset(::CreateEventA(nullptr, FALSE, FALSE, "DBWIN_BUFFER_READY"));
+    dataReady_.reset(::CreateEventA(nullptr, FALSE, FALSE, "DBWIN_DATA_READY"));
+    mapping_.reset(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER"));
+    if (mapping_) view_.reset(::MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 4096));
+    stop_.reset(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
     ok_ = bufferReady_ && dataReady_ && view_ && stop_;
     if (ok_) listener_ = std::thread([this] { Listen(); });
 }
 
 DebugOutputCapture::~DebugOutputCapture() {
-    if (stop_) ::SetEvent(stop_);
+    if (stop_) ::SetEvent(stop_.get());
     if (listener_.joinable()) listener_.join();
-    if (view_) ::UnmapViewOfFile(view_);
-    for (HANDLE h : {mapping_, dataReady_, bufferReady_, stop_}) {
-        if (h) ::CloseHandle(h);
-    }
 }
 
 void DebugOutputCapture::Listen() {
-    ::SetEvent(bufferReady_);
-    const HANDLE waits[2] = {stop_, dataReady_};
+    ::SetEvent(bufferReady_.get());
+    const HANDLE waits[2] = {stop_.get(), dataReady_.get()};
     for (;;) {
         const DWORD which = ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
         if (which != WAIT_OBJECT_0 + 1) return;
-        const auto* bytes = static_cast<const char*>(view_);
+        const auto* bytes = static_cast<const char*>(view_.get());
         DWORD processId = 0;
         std::memcpy(&processId, bytes, sizeof processId);
         const char* text = bytes + sizeof processId;
@@ -38,7 +34,7 @@ void DebugOutputCapture::Listen() {
             std::lock_guard<std::mutex> lock(mutex_);
             messages_.push_back({processId, std::string(text, length)});
         }
-        ::SetEvent(bufferReady_);
+        ::SetEvent(bufferReady_.get());
     }
 }
 

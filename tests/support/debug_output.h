@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "frame/win_handle.h"
+
 namespace kt {
 
 class DebugOutputCapture {
@@ -30,11 +32,13 @@ private:
         std::string text;
     };
     bool ok_ = false;
-    HANDLE bufferReady_ = nullptr;
-    HANDLE dataReady_ = nullptr;
-    HANDLE mapping_ = nullptr;
-    void* view_ = nullptr;
-    HANDLE stop_ = nullptr;
+    // Members end in reverse order: the listener is joined (in the
+    // destructor) before the view and the handles go.
+    kestrune::UniqueKernelHandle bufferReady_;
+    kestrune::UniqueKernelHandle dataReady_;
+    kestrune::UniqueKernelHandle mapping_;
+    kestrune::UniqueView view_;
+    kestrune::UniqueKernelHandle stop_;
     std::thread listener_;
     mutable std::mutex mutex_;
     std::vector<Message> messages_;

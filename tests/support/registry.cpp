@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "tests/support/files.h"
 
 namespace kt {
@@ -22,17 +23,14 @@ TestRegistryKey::TestRegistryKey(const std::string& name)
 TestRegistryKey::~TestRegistryKey() { DeleteKeyTree(HKEY_CURRENT_USER, path_); }
 
 bool CreateKey(HKEY root, const std::string& path) {
-    HKEY key = nullptr;
-    if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(key);
-    return true;
+    kestrune::UniqueKey key;
+    return ::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr) ==
+           ERROR_SUCCESS;
 }
 
 bool KeyExists(HKEY root, const std::string& path) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    ::RegCloseKey(key);
+    kestrune::UniqueKey key;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
     return true;
 }
 
@@ -57,8 +55,9 @@ bool SetBinary(HKEY root, const std::string& path, const std::string& name, cons
 }
 
 std::optional<std::string> GetRaw(HKEY root, const std::string& path, const std::string& name, DWORD* type) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    kestrune::UniqueKey owned;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, owned.put()) != ERROR_SUCCESS) return std::nullopt;
+    const HKEY key = owned.get();
     DWORD size = 0;
     DWORD valueType = 0;
     std::optional<std::string> result;
@@ -71,7 +70,6 @@ std::optional<std::string> GetRaw(HKEY root, const std::string& path, const std:
             if (type != nullptr) *type = valueType;
         }
     }
-    ::RegCloseKey(key);
     return result;
 }
 

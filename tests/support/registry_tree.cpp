@@ -1,5 +1,6 @@
 #include "tests/support/registry_tree.h"
 
+#include "frame/win_handle.h"
 #include "tests/support/registry.h"
 
 namespace kt {
@@ -32,11 +33,10 @@ bool ReadNode(HKEY key, RegistryTreeGuard::Node* node) {
             continue;
         }
         name.resize(nameLength);
-        HKEY sub = nullptr;
-        if (::RegOpenKeyExA(key, name.c_str(), 0, KEY_READ, &sub) != ERROR_SUCCESS) continue;
+        kestrune::UniqueKey sub;
+        if (::RegOpenKeyExA(key, name.c_str(), 0, KEY_READ, sub.put()) != ERROR_SUCCESS) continue;
         RegistryTreeGuard::Node child;
-        ReadNode(sub, &child);
-        ::RegCloseKey(sub);
+        ReadNode(sub.get(), &child);
         node->subkeys.emplace_back(name, std::move(child));
     }
     return true;
@@ -54,10 +54,9 @@ void WriteNode(HKEY root, const std::string& path, const RegistryTreeGuard::Node
 }  // namespace
 
 RegistryTreeGuard::RegistryTreeGuard(HKEY root, std::string path) : root_(root), path_(std::move(path)) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(root_, path_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        existed_ = ReadNode(key, &tree_);
-        ::RegCloseKey(key);
+    kestrune::UniqueKey key;
+    if (::RegOpenKeyExA(root_, path_.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS) {
+        existed_ = ReadNode(key.get(), &tree_);
     }
 }
 
@@ -68,15 +67,14 @@ RegistryTreeGuard::~RegistryTreeGuard() {
 
 std::vector<std::string> ValueNames(HKEY root, const std::string& path) {
     std::vector<std::string> names;
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+    kestrune::UniqueKey key;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return names;
     for (DWORD i = 0;; ++i) {
         char name[16384];
         DWORD length = sizeof name;
-        if (::RegEnumValueA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (::RegEnumValueA(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         names.emplace_back(name, length);
     }
-    ::RegCloseKey(key);
     return names;
 }
 

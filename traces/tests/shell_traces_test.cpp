@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "kestrune.h"
 #include "tests/support/child_process.h"
 #include "tests/support/clipboard.h"
@@ -401,18 +402,16 @@ KT_SCENARIO(HoldClipboard) {
 
 TEST(Clipboard, HeldOpenByAnotherProgramIsLeftAndNotReported) {
     ASSERT_TRUE(kt::PutClipboardText("still here"));
-    HANDLE opened = ::CreateEventA(nullptr, TRUE, FALSE, kClipboardOpened);
-    HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, kClipboardRelease);
+    const kestrune::UniqueKernelHandle opened(::CreateEventA(nullptr, TRUE, FALSE, kClipboardOpened));
+    const kestrune::UniqueKernelHandle release(::CreateEventA(nullptr, TRUE, FALSE, kClipboardRelease));
     kt::ChildResult holder;
     std::thread run([&] { holder = kt::RunProgram(kt::ProgramPath(), {"--kt-scenario", "HoldClipboard"}); });
-    const DWORD wait = ::WaitForSingleObject(opened, 20000);
+    const DWORD wait = ::WaitForSingleObject(opened.get(), 20000);
     if (wait == WAIT_OBJECT_0) {
         EXPECT_EQ(DeleteLocalUserClipBoard(), 0u);
     }
-    ::SetEvent(release);
+    ::SetEvent(release.get());
     run.join();
-    ::CloseHandle(opened);
-    ::CloseHandle(release);
     ASSERT_EQ(wait, WAIT_OBJECT_0) << holder.output;
     EXPECT_EQ(holder.exitCode, 0u);
     EXPECT_EQ(kt::ClipboardText(), "still here");
