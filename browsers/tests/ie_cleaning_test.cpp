@@ -12,6 +12,7 @@
 #include "browsers/tests/browser_fixture.h"
 #include "kestrune.h"
 #include "tests/support/pe_image.h"
+#include "tests/support/expect_code.h"
 #include "tests/support/registry.h"
 #include "tests/support/wide_files.h"
 
@@ -65,10 +66,10 @@ protected:
 TEST_F(InternetExplorer, AbsentOrEmptyNameIsRefusedAndLeavesTheCancelAlone) {
     for (const char* name : {static_cast<const char*>(nullptr), ""}) {
         Cancel_Delete_History();
-        EXPECT_EQ(IE_Delete_History(name), 0x0E5AA002u);
+        EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History(name); }), 0x0E5AA002u);
         EXPECT_TRUE(CancelRequested());
         ClearCancel();
-        EXPECT_EQ(IE_Delete_History(name), 0x0E5AA002u);
+        EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History(name); }), 0x0E5AA002u);
         EXPECT_FALSE(CancelRequested());
     }
     ExpectCacheUntouched();
@@ -80,7 +81,7 @@ TEST_F(InternetExplorer, ItemsWithoutACleanerClearTheCancelAndDoNothing) {
     for (const char* name : {"IndexDat", "indexdat", "FormData", "DownHistory", "Passwords", " TempDir"}) {
         SCOPED_TRACE(name);
         Cancel_Delete_History();
-        EXPECT_EQ(IE_Delete_History(name), 0u);
+        EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History(name); }), 0u);
         EXPECT_FALSE(CancelRequested());
     }
     ExpectCacheUntouched();
@@ -104,7 +105,7 @@ TEST_F(InternetExplorer, EachItemCleansItsOwnTraceOnly) {
         for (const std::string& tree : {folders_.internetCache(), History(), folders_.cookies()}) kt::RemoveTree(tree);
         SetUp();
         Cancel_Delete_History();  // cleared by the entry point: the run goes ahead in full
-        EXPECT_EQ(IE_Delete_History(c.item), 0u);
+        EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History(c.item); }), 0u);
         if (c.cache) {
             // Read-only and hidden files go too; the folder itself stays.
             EXPECT_TRUE(kt::ListTree(folders_.internetCache()).empty());
@@ -130,20 +131,20 @@ TEST_F(InternetExplorer, EachItemCleansItsOwnTraceOnly) {
 
 TEST_F(InternetExplorer, TemporaryFilesAfterACancelWaitForAnEntryPoint) {
     Cancel_Delete_History();
-    EXPECT_EQ(DeleteLocalUserInternetTmpFiles(), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserInternetTmpFiles(); }), 0u);
     ExpectCacheUntouched();
     EXPECT_TRUE(CancelRequested());  // the cleaner itself does not clear it
-    EXPECT_EQ(DeleteLocalUserInternetTmpFiles(), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserInternetTmpFiles(); }), 0u);
     ExpectCacheUntouched();
     EXPECT_EQ(Google_Delete_History("IndexDat"), 0u);  // any browser entry point clears it
-    EXPECT_EQ(DeleteLocalUserInternetTmpFiles(), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserInternetTmpFiles(); }), 0u);
     EXPECT_TRUE(kt::ListTree(folders_.internetCache()).empty());
 }
 
 TEST_F(InternetExplorer, TemporaryFilesNeverFollowALink) {
     ASSERT_TRUE(testing::LinkToCanary(folders_, folders_.internetCache() + "\\Content.IE5\\linked"));
     ASSERT_TRUE(testing::LinkToCanary(folders_, folders_.internetCache() + "\\toplink"));
-    EXPECT_EQ(DeleteLocalUserInternetTmpFiles(), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserInternetTmpFiles(); }), 0u);
     // Files are gone; links are removed as links where the platform can (Wine
     // cannot), and the folder that holds one is not handed to the shell.
     for (const std::string& left : kt::ListTree(folders_.internetCache())) {
@@ -157,18 +158,18 @@ TEST_F(InternetExplorer, MissingFoldersGiveTheLastError) {
     kt::RemoveTree(folders_.internetCache());
     const unsigned cacheError = DeleteLocalUserInternetTmpFiles();
     EXPECT_TRUE(cacheError == ERROR_FILE_NOT_FOUND || cacheError == ERROR_PATH_NOT_FOUND) << cacheError;
-    EXPECT_EQ(IE_Delete_History("TempDir"), cacheError);
+    EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History("TempDir"); }), cacheError);
     kt::RemoveTree(folders_.cookies());
     const unsigned cookiesError = DeleteLocalUserInternetCookies();
     EXPECT_TRUE(cookiesError == ERROR_FILE_NOT_FOUND || cookiesError == ERROR_PATH_NOT_FOUND) << cookiesError;
-    EXPECT_EQ(ScanLocalUserInternetCookies(nullptr), cookiesError);
-    EXPECT_EQ(IE_Delete_History("Cookies"), cookiesError);
+    EXPECT_CODE(kt::Poisoned([&] { return ScanLocalUserInternetCookies(nullptr); }), cookiesError);
+    EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History("Cookies"); }), cookiesError);
     // Without the cache folder the history cannot be placed; without the
     // history folder the walker's failure is not used.
-    EXPECT_EQ(DeleteLocalUserInternetBroHistory(), cacheError);
+    EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserInternetBroHistory(); }), cacheError);
     ASSERT_TRUE(kt::MakeFolders(folders_.internetCache()));
     kt::RemoveTree(History());
-    EXPECT_EQ(DeleteLocalUserInternetBroHistory(), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserInternetBroHistory(); }), 0u);
 }
 
 std::vector<ScanItem> g_items;
@@ -179,7 +180,7 @@ unsigned int KESTRUNE_CALL KeepItem(ScanItem item) {
 
 TEST_F(InternetExplorer, ScanCookiesReportsTheFilesOnly) {
     g_items.clear();
-    EXPECT_EQ(ScanLocalUserInternetCookies(&KeepItem), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return ScanLocalUserInternetCookies(&KeepItem); }), 0u);
     std::vector<std::string> paths;
     for (const ScanItem& item : g_items) {
         paths.push_back(item.path);
@@ -188,7 +189,7 @@ TEST_F(InternetExplorer, ScanCookiesReportsTheFilesOnly) {
     }
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{folders_.cookies() + "\\user@a.txt", folders_.cookies() + "\\user@b.txt"}));
-    EXPECT_EQ(ScanLocalUserInternetCookies(nullptr), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return ScanLocalUserInternetCookies(nullptr); }), 0u);
     ExpectCookiesUntouched();
 }
 
@@ -206,7 +207,7 @@ TEST_F(InternetExplorer, FilesOfAnyNameAndDepthGoAndNothingOutsideTheCleanedFold
     // The cookie scan shows every name in the host's code page without a
     // look-alike separator: nothing after the folder reads as a path.
     g_items.clear();
-    EXPECT_EQ(ScanLocalUserInternetCookies(&KeepItem), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return ScanLocalUserInternetCookies(&KeepItem); }), 0u);
     std::size_t direct = 2;  // user@a.txt, user@b.txt
     for (const std::wstring& relative : testing::UnusualFiles()) direct += relative.find(L'\\') == std::wstring::npos;
     EXPECT_EQ(g_items.size(), direct);
@@ -217,9 +218,9 @@ TEST_F(InternetExplorer, FilesOfAnyNameAndDepthGoAndNothingOutsideTheCleanedFold
         EXPECT_EQ(path.find_first_of("\\/", prefix.size()), std::string::npos) << path;
     }
 
-    EXPECT_EQ(IE_Delete_History("TempDir"), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History("TempDir"); }), 0u);
     EXPECT_TRUE(kt::ListTreeW(cache).empty());
-    EXPECT_EQ(IE_Delete_History("Cookies"), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History("Cookies"); }), 0u);
     // Only the files directly in the cookie folder go.
     std::vector<bool> cookiesLeft;
     for (const std::wstring& relative : testing::UnusualFiles()) {
@@ -263,7 +264,7 @@ TEST_F(InternetExplorer, FoldersAtADriveRootAreNeverCleaned) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shellFolder) + " at " + c.redirect);
         kt::ShellFolderRedirect redirect(c.shellFolder, c.redirect);
-        EXPECT_EQ(IE_Delete_History(c.item), 0u);
+        EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History(c.item); }), 0u);
         EXPECT_EQ(c.cleaner(), 0u);
         EXPECT_EQ(FilesLeft(folders_ / "drive"), c.left);
         EXPECT_EQ(kt::ReadFileOrEmpty(root + "guard.txt"), "guard.txt");
@@ -271,15 +272,17 @@ TEST_F(InternetExplorer, FoldersAtADriveRootAreNeverCleaned) {
     // The scan of a cookie folder at a root only reports.
     kt::ShellFolderRedirect redirect("Cookies", root);
     g_items.clear();
-    EXPECT_EQ(ScanLocalUserInternetCookies(&KeepItem), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return ScanLocalUserInternetCookies(&KeepItem); }), 0u);
     EXPECT_EQ(g_items.size(), 2u);
 }
 
 TEST_F(InternetExplorer, TypedUrlsKeyDeletionResult) {
-    EXPECT_EQ(DeleteLocalUserInternetTypedUrls(), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserInternetTypedUrls(); }), 0u);
     EXPECT_FALSE(TypedUrlsThere());
-    EXPECT_EQ(DeleteLocalUserInternetTypedUrls(), static_cast<unsigned>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(IE_Delete_History("TypedUrl"), static_cast<unsigned>(ERROR_FILE_NOT_FOUND));
+    EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserInternetTypedUrls(); }),
+                static_cast<unsigned>(ERROR_FILE_NOT_FOUND));
+    EXPECT_CODE(kt::Poisoned([&] { return IE_Delete_History("TypedUrl"); }),
+                static_cast<unsigned>(ERROR_FILE_NOT_FOUND));
     // The parent key stays.
     EXPECT_TRUE(kt::KeyExists(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer"));
 }

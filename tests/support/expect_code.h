@@ -1,9 +1,12 @@
 // Result codes compared with both sides shown in hex, as the codes are
-// written everywhere else:
+// written everywhere else, and calls made with a poisoned last error:
 //   EXPECT_CODE(MountDisk(0), 0x0622A001u);
+//   EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserDocument(nullptr); }), 0u);
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <cstdint>
 
@@ -16,6 +19,15 @@ inline ::testing::AssertionResult SameCode(const char* gotText, const char* want
     if (got == want) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << gotText << " is " << Hex(got) << ", expected " << wantText << " = "
                                          << Hex(want);
+}
+
+// Runs the call with the thread's last error set to a value no call gives,
+// so that an export which hands back the last error cannot pass a stale one
+// off as its own result.
+template <typename Call>
+auto Poisoned(Call&& call) {
+    ::SetLastError(0xDEADBEEF);
+    return call();
 }
 
 }  // namespace kt

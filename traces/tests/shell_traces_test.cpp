@@ -16,6 +16,7 @@
 #include "kestrune.h"
 #include "tests/support/child_process.h"
 #include "tests/support/clipboard.h"
+#include "tests/support/expect_code.h"
 #include "tests/support/files.h"
 #include "tests/support/scan_records.h"
 #include "tests/support/registry.h"
@@ -125,7 +126,7 @@ TEST_F(CacheScan, ReportsEveryFileBelowTheStartAndDeletesNothing) {
         kt::ScanRecords().clear();
         ASSERT_TRUE(::SetFileAttributesA((tree_ + "\\ro.dat").c_str(), FILE_ATTRIBUTE_READONLY));
         ASSERT_TRUE(::SetFileAttributesA((tree_ + "\\sub\\inner.txt").c_str(), FILE_ATTRIBUTE_READONLY));
-        EXPECT_EQ(ScanInternetTempFiles(start.c_str(), &kt::RecordScanItem), 0u);
+        EXPECT_CODE(kt::Poisoned([&] { return ScanInternetTempFiles(start.c_str(), &kt::RecordScanItem); }), 0u);
         const std::vector<Record> records = SortedRecords();
         ASSERT_EQ(records.size(), std::size(expected));
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -180,7 +181,7 @@ TEST_F(CacheScan, StartWithoutAFolderIsTheCurrentFolder) {
             ASSERT_TRUE(kt::WriteFileBytes(file, file));
             ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
         }
-        EXPECT_EQ(ScanInternetTempFiles(start.c_str(), &kt::RecordScanItem), 0u);
+        EXPECT_CODE(kt::Poisoned([&] { return ScanInternetTempFiles(start.c_str(), &kt::RecordScanItem); }), 0u);
         const std::vector<Record> records = SortedRecords();
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].path, sameNamed[0]);
@@ -197,7 +198,8 @@ TEST_F(CacheScan, StartWithoutAFolderIsTheCurrentFolder) {
 }
 
 TEST_F(CacheScan, NarrowStartAppliesToTheTopLevelOnly) {
-    EXPECT_EQ(ScanInternetTempFiles((tree_ + "\\*.txt").c_str(), &kt::RecordScanItem), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return ScanInternetTempFiles((tree_ + "\\*.txt").c_str(), &kt::RecordScanItem); }),
+                0u);
     const std::vector<Record> records = SortedRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].path, tree_ + "\\pick.txt\\in.dat");  // a matching folder is scanned whole
@@ -208,12 +210,12 @@ TEST_F(CacheScan, TheCacheFolderWhenNoStartIsGiven) {
     kt::ShellFolderRedirect cache("Cache", tree_);
     for (const char* start : {static_cast<const char*>(nullptr), ""}) {
         kt::ScanRecords().clear();
-        EXPECT_EQ(ScanInternetTempFiles(start, &kt::RecordScanItem), 0u);
+        EXPECT_CODE(kt::Poisoned([&] { return ScanInternetTempFiles(start, &kt::RecordScanItem); }), 0u);
         const std::vector<Record> records = SortedRecords();
         ASSERT_EQ(records.size(), 7u);
         EXPECT_EQ(records.front().path, tree_ + "\\hidden.bin");
     }
-    EXPECT_EQ(ScanInternetTempFiles(nullptr, nullptr), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return ScanInternetTempFiles(nullptr, nullptr); }), 0u);
 }
 
 TEST_F(CacheScan, FailuresGiveTheWin32Error) {
@@ -269,7 +271,7 @@ protected:
 };
 
 TEST_F(RecentDocuments, FilesGoSubfoldersStayEachReportedAfterTheAttempt) {
-    EXPECT_EQ(DeleteLocalUserDocument(&kt::RecordScanItem), 0u);
+    EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserDocument(&kt::RecordScanItem); }), 0u);
     EXPECT_EQ(kt::ListTree(recent_), (std::vector<std::string>{"empty\\", "link\\", "sub\\", "sub\\keep.lnk"}));
     const std::vector<Record> records = SortedRecords();
     ASSERT_EQ(records.size(), 3u);
@@ -289,7 +291,7 @@ TEST_F(RecentDocuments, FileInUseIsReportedAndPassedOver) {
     {
         kt::OpenFileHold hold(recent_ + "\\letter.lnk", 0);
         ASSERT_TRUE(hold.ok());
-        EXPECT_EQ(DeleteLocalUserDocument(&kt::RecordScanItem), 0u);
+        EXPECT_CODE(kt::Poisoned([&] { return DeleteLocalUserDocument(&kt::RecordScanItem); }), 0u);
     }
     EXPECT_TRUE(kt::FileExists(recent_ + "\\letter.lnk"));
     EXPECT_FALSE(kt::FileExists(recent_ + "\\report.lnk"));
