@@ -11,8 +11,8 @@
 #include "browsers/cancel_flag.h"
 #include "browsers/tests/browser_fixture.h"
 #include "kestrune.h"
-#include "tests/support/pe_image.h"
 #include "tests/support/expect_code.h"
+#include "tests/support/pe_image.h"
 #include "tests/support/registry.h"
 #include "tests/support/wide_files.h"
 
