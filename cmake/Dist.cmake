@@ -1,8 +1,9 @@
 # The dist folder: everything a host needs, side by side, and the release
 # package kestrune-<version>-win32.zip made from it.
 #   dist/                 Kestrune.dll, Cloakra.dll, sibling programs, data
-#   dist/include/         kestrune.h
-#   dist/lib/             Kestrune.def, libKestrune.dll.a (mingw), Kestrune.lib (MSVC)
+#   dist/include/         kestrune.h, kestrune_codes.h
+#   dist/lib/             Kestrune.def, libKestrune.dll.a (mingw), Kestrune.lib (MSVC,
+#                         short-import format: members carry no code, so a /SAFESEH link takes them)
 #   dist/lib/cmake/Kestrune/  package configuration for find_package(Kestrune)
 #   dist/docs/            the binary contract and the result codes
 #   dist/examples/c_host/ a plain C host
@@ -25,20 +26,20 @@ add_custom_command(OUTPUT ${notices}
     COMMAND ${CMAKE_COMMAND} -DOUT=${notices} "-DPARTS=${notice_sources}" -P ${PROJECT_SOURCE_DIR}/cmake/Concat.cmake
     DEPENDS ${notice_sources} ${PROJECT_SOURCE_DIR}/cmake/Concat.cmake VERBATIM)
 
-# dlltool names the archive's members and its head symbol after the output
-# path as given: made in its own folder, they carry no path of the build
-# machine.
+# Made in its own folder, so that no path of the build machine ends up in
+# the archive.
 set(msvc_lib ${CMAKE_BINARY_DIR}/lib/Kestrune.lib)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 add_custom_command(OUTPUT ${msvc_lib}
-    COMMAND ${KESTRUNE_DLLTOOL} -d ${PROJECT_SOURCE_DIR}/frame/Kestrune.def -D Kestrune.dll -l Kestrune.lib
+    COMMAND ${KESTRUNE_LIB_TOOL} -m i386 -d ${PROJECT_SOURCE_DIR}/frame/Kestrune.def -D Kestrune.dll -l Kestrune.lib
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/lib
     DEPENDS ${PROJECT_SOURCE_DIR}/frame/Kestrune.def VERBATIM)
 
 set(D ${KESTRUNE_DIST_DIR})
 set(dist_commands
     COMMAND ${CMAKE_COMMAND} -E make_directory ${D}/include ${D}/lib/cmake/Kestrune
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/include/kestrune.h ${D}/include/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/include/kestrune.h
+            ${PROJECT_SOURCE_DIR}/include/kestrune_codes.h ${D}/include/
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/frame/Kestrune.def ${D}/lib/
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_LINKER_FILE:Kestrune> ${D}/lib/
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${msvc_lib} ${D}/lib/

@@ -7,7 +7,9 @@ set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER  i686-w64-mingw32-windres)
 set(CMAKE_AR           i686-w64-mingw32-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB       i686-w64-mingw32-ranlib CACHE FILEPATH "")
-set(KESTRUNE_DLLTOOL   i686-w64-mingw32-dlltool CACHE FILEPATH "")
+# Kestrune.lib for MSVC-style hosts: the short-import format that
+# Microsoft's lib /def makes, which a /SAFESEH link accepts.
+set(KESTRUNE_LIB_TOOL  llvm-dlltool CACHE FILEPATH "")
 set(KESTRUNE_OBJDUMP   i686-w64-mingw32-objdump CACHE FILEPATH "")
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)

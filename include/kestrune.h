@@ -32,8 +32,9 @@
  *    Plug-Ins, options.ini, mount.ini, UserPath.ini) are found in the folder
  *    of the host process's main executable, not in the library's folder.
  *  - Results: a ResultCode (0 success, else (site << 16) | kind; every code
- *    is listed in docs/result-codes.md), or a plain value or Win32 error code
- *    where a declaration says so.
+ *    is listed in docs/result-codes.md and named in kestrune_codes.h, which
+ *    this header includes), or a plain value or Win32 error code where a
+ *    declaration says so.
  *
  * Plain C (C99 or later) and C++.
  */
@@ -62,6 +63,7 @@ extern "C" {
 typedef unsigned int ResultCode;
 #define KESTRUNE_KIND_REFUSED 0xA002u /* an input is missing, empty, out of range or names nothing */
 #define KESTRUNE_KIND_FAILED 0xA001u  /* an operation on the system failed */
+#include "kestrune_codes.h" /* KESTRUNE_SUCCESS and a name for every code */
 
 #define KESTRUNE_PATH_SIZE 260 /* size of every path or text output buffer, terminator included */
 #define KESTRUNE_DRIVES_SIZE 27 /* size of a drive-letter text buffer */

@@ -11,8 +11,8 @@ packages=(
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     googletest libgtest-dev libcli11-dev
     zip unzip
-    clang libclang-rt-14-dev
-    e2fsprogs
+    clang libclang-rt-14-dev lld llvm
+    e2fsprogs ntfs-3g
     "$@"
 )
 # npm fetches the pinned package that carries the SQLite amalgamation; a

@@ -6,15 +6,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # Private disk: Wine's subst.exe maps nothing. The stand-in records its
 # calls (KT_SUBST_LOG) and makes mappings visible to the drive list. Each
-# system folder gets a build of its own bitness: the 32-bit cmd.exe looks in
-# syswow64, the 64-bit one (started by Plainrun64.exe) in system32. Wine
+# system folder gets a build of its own bitness: in a 64-bit prefix the
+# 32-bit cmd.exe looks in syswow64, the 64-bit one (started by
+# Plainrun64.exe) in system32; a 32-bit prefix has one 32-bit system32. Wine
 # prefers its own programs in the system folders unless told otherwise.
 source="$root/privatedisk/tests/standins/subst_standin.c"
-for target in "system32 x86_64" "syswow64 i686"; do
+windows="$WINEPREFIX/drive_c/windows"
+if [ -d "$windows/syswow64" ]; then
+    targets=("system32 x86_64" "syswow64 i686")
+else
+    targets=("system32 i686")
+fi
+for target in "${targets[@]}"; do
     set -- $target
-    if [ -d "$WINEPREFIX/drive_c/windows/$1" ]; then
-        "$2-w64-mingw32-gcc-posix" -O2 -static -s -o "$WINEPREFIX/drive_c/windows/$1/subst.exe" "$source"
-    fi
+    "$2-w64-mingw32-gcc-posix" -O2 -static -s -o "$windows/$1/subst.exe" "$source"
 done
 wine reg add 'HKCU\Software\Wine\DllOverrides' /v subst.exe /d native /f </dev/null >/dev/null 2>&1
 

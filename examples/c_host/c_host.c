@@ -4,6 +4,8 @@
  * few twice) with harmless arguments and prints what each returned:
  *
  *   Name(arguments): result          ResultCode in hex, plain values in decimal
+ *   Name(arguments): result = NAME   a refusal, compared with its name in
+ *                                    kestrune_codes.h (!= NAME when it differs)
  *     detail                         what a callback or an output buffer got
  *
  * usage: c_host SCRATCH_FOLDER
@@ -31,6 +33,10 @@ static unsigned long g_progress;
 /* ---- Output ----------------------------------------------------------- */
 
 static void Code(const char* call, ResultCode code) { printf("%s: 0x%08X\n", call, code); }
+/* A call expected to give the named code. */
+static void Named(const char* call, ResultCode code, ResultCode named, const char* name) {
+    printf("%s: 0x%08X %s %s\n", call, code, code == named ? "=" : "!=", name);
+}
 static void Plain(const char* call, long value) { printf("%s: %ld\n", call, value); }
 static void Text(const char* call, const char* text) { printf("%s: \"%s\"\n", call, text != NULL ? text : "(null)"); }
 /* Cleaners that give back a count of reported items as well. */
@@ -111,7 +117,8 @@ static void CallSecureDeletion(void) {
     ReportWipe(path);
     /* A real run fills the free space of the whole volume: here the pass
        count is refused before the wiper starts. */
-    Code("SafeFree(\"SCRATCH\", 0, OnProgress)", SafeFree(g_scratch, 0, OnProgress));
+    Named("SafeFree(\"SCRATCH\", 0, OnProgress)", SafeFree(g_scratch, 0, OnProgress), KESTRUNE_SAFE_FREE_BAD_PASSES,
+          "KESTRUNE_SAFE_FREE_BAD_PASSES");
     /* Pass counts in options.ini beside this program. */
     Code("SetOptionWipeNum(3)", SetOptionWipeNum(3));
     Plain("GetOptionWipeNum()", GetOptionWipeNum());
@@ -151,7 +158,8 @@ static void CallUsageTraces(void) {
 
 static void CallBrowserTraces(void) {
     Plain("Cancel_Delete_History()", Cancel_Delete_History());
-    Code("IE_Delete_History(NULL)", IE_Delete_History(NULL));
+    Named("IE_Delete_History(NULL)", IE_Delete_History(NULL), KESTRUNE_IE_DELETE_HISTORY_NO_ITEM,
+          "KESTRUNE_IE_DELETE_HISTORY_NO_ITEM");
     Code("IE_Delete_History(\"IndexDat\")", IE_Delete_History("IndexDat"));
     Code("Firefox_Delete_History(\"BrownHistory\")", Firefox_Delete_History("BrownHistory"));
     Code("Google_Delete_History(\"TempDir\")", Google_Delete_History("TempDir"));
@@ -172,7 +180,8 @@ static void CallApplicationTraces(void) {
        package name only places below "Kestrune Samples". */
     Plain("ScanAppInfo(OnApp)", (long)ScanAppInfo(OnApp));
     Code("EraseAppInfo(\"Brightquill Notes\")", EraseAppInfo("Brightquill Notes"));
-    Code("EraseAppInfo(\"no such application\")", EraseAppInfo("no such application"));
+    Named("EraseAppInfo(\"no such application\")", EraseAppInfo("no such application"), KESTRUNE_ERASE_APP_INFO_UNKNOWN,
+          "KESTRUNE_ERASE_APP_INFO_UNKNOWN");
 }
 
 /* ---- Private disk ----------------------------------------------------- */
@@ -198,14 +207,16 @@ static void CallPrivateDisk(void) {
     Code("GetMountDiskPath(0, path)", GetMountDiskPath(0, path));
     printf("  path=\"%s\"\n", path);
     letter = '?';
-    Code("GetMountDiskLetter(0, &letter)", GetMountDiskLetter(0, &letter));
+    Named("GetMountDiskLetter(0, &letter)", GetMountDiskLetter(0, &letter), KESTRUNE_GET_MOUNT_DISK_LETTER_NOT_MAPPED,
+          "KESTRUNE_GET_MOUNT_DISK_LETTER_NOT_MAPPED");
     printf("  letter='%c'\n", letter);
     /* Mapping a drive and opening a window change what the user sees: the
        folder index 5 and an empty target are refused before anything starts. */
-    Code("MountDisk(5)", MountDisk(5));
-    Code("MountDisk2(5, 'P')", MountDisk2(5, 'P'));
-    Code("UnMountDisk(5)", UnMountDisk(5));
-    Code("ShellExecuteNonElevated(\"\")", ShellExecuteNonElevated(""));
+    Named("MountDisk(5)", MountDisk(5), KESTRUNE_MOUNT_DISK_BAD_INDEX, "KESTRUNE_MOUNT_DISK_BAD_INDEX");
+    Named("MountDisk2(5, 'P')", MountDisk2(5, 'P'), KESTRUNE_MOUNT_DISK2_BAD_INDEX, "KESTRUNE_MOUNT_DISK2_BAD_INDEX");
+    Named("UnMountDisk(5)", UnMountDisk(5), KESTRUNE_UN_MOUNT_DISK_BAD_INDEX, "KESTRUNE_UN_MOUNT_DISK_BAD_INDEX");
+    Named("ShellExecuteNonElevated(\"\")", ShellExecuteNonElevated(""), KESTRUNE_SHELL_EXECUTE_NON_ELEVATED_NO_TARGET,
+          "KESTRUNE_SHELL_EXECUTE_NON_ELEVATED_NO_TARGET");
     Code("SetUnmountDiskFlag(0)", SetUnmountDiskFlag(0));
     Code("CheckUnmountDisk()", CheckUnmountDisk());
 }

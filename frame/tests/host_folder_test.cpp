@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "frame/host_folder.h"
 #include "frame/host_text.h"
 #include "tests/support/host_sandbox.h"
 #include "tests/support/registry.h"
 #include "tests/support/scenario.h"
+#include "tests/support/system_kind.h"
 
 namespace {
 
@@ -69,15 +71,18 @@ TEST(HostProgramFolder, IsNotTheLibrarysFolder) {
 TEST(SystemChecks, ByReportedWindowsVersion) {
     struct Case {
         const char* hostName;
-        const char* version;  // null: Wine's default, Windows 7
-        const char* expected;
+        const char* version;  // null: what the system reports
+        int nt6;
     };
-    // The default prefix is 64-bit, so 32-bit code runs under Wow64.
     const Case cases[] = {
-        {"kt_win7.exe", nullptr, "nt6=1 wow64=1"},
-        {"kt_winxp.exe", "winxp", "nt6=0 wow64=1"},
-        {"kt_win10.exe", "win10", "nt6=1 wow64=1"},
+        {"kt_default.exe", nullptr, 1},
+        {"kt_win7.exe", "win7", 1},
+        {"kt_winxp.exe", "winxp", 0},
+        {"kt_win10.exe", "win10", 1},
     };
+    // 32-bit code runs under Wow64 exactly on a 64-bit Windows, whatever
+    // version the system reports.
+    const int wow64 = kt::SystemIs64Bit() ? 1 : 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hostName);
         kt::HostSandbox sandbox(std::string("SystemChecks_") + c.hostName);
@@ -86,7 +91,7 @@ TEST(SystemChecks, ByReportedWindowsVersion) {
         if (c.version != nullptr) version = std::make_unique<kt::WindowsVersionOverride>(c.hostName, c.version);
         const kt::ChildResult run = sandbox.Run(c.hostName, "PrintSystemChecks");
         ASSERT_EQ(run.exitCode, 0u) << run.output;
-        EXPECT_EQ(run.output, c.expected);
+        EXPECT_EQ(run.output, "nt6=" + std::to_string(c.nt6) + " wow64=" + std::to_string(wow64));
     }
 }
 
@@ -97,7 +102,8 @@ TEST(IsVistaOrLater, ThroughTheExportByWindowsVersion) {
         const char* expected;
     };
     const Case cases[] = {
-        {"kt_host.exe", nullptr, "0"},       // Windows 7
+        {"kt_host.exe", nullptr, "0"},       // what the system reports: 7 or 10
+        {"kt_win7_host.exe", "win7", "0"},
         {"kt_xp_host.exe", "winxp", "1"},
         {"kt_vista_host.exe", "vista", "0"},
     };

@@ -7,6 +7,7 @@
 #include "privatedisk/drive_query.h"
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/files.h"
+#include "tests/support/system_kind.h"
 
 namespace kt::disk {
 namespace {
@@ -119,7 +120,7 @@ TEST(DriveLetters, SiblingProgramsOfANamedFolder) {
         ASSERT_TRUE(MakeFolders(folder));
         ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_drive_helper.exe", folder + "\\OmbrelHelp.exe"));
         if (folder != noLauncher) {
-            ASSERT_TRUE(CopyFileTo(ProgramFolder() + "Plainrun64.exe", folder + "\\Plainrun64.exe"));
+            ASSERT_TRUE(CopyFileTo(ProgramFolder() + SystemLauncher(), folder + "\\" + SystemLauncher()));
         }
     }
     ASSERT_TRUE(WriteFileBytes(answering + "\\kt_drives.txt", "ACDQ"));

@@ -7,6 +7,7 @@
 #include "tests/support/files.h"
 #include "tests/support/text_lines.h"
 #include "tests/support/registry.h"
+#include "tests/support/system_kind.h"
 
 namespace kt::disk {
 namespace {
@@ -79,7 +80,8 @@ TEST_F(InstallTest, EverythingIsFoundThroughTheCurrentDirectory) {
     // The installer's folder holds the launcher and the drive helper.
     const std::string installer = sandbox / "installer dir";
     ASSERT_TRUE(MakeFolders(installer));
-    ASSERT_TRUE(CopyFileTo(ProgramFolder() + "Plainrun64.exe", installer + "\\Plainrun64.exe"));
+    // Only the launcher of this system: the library must pick that one.
+    ASSERT_TRUE(CopyFileTo(ProgramFolder() + SystemLauncher(), installer + "\\" + SystemLauncher()));
     ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_drive_helper.exe", installer + "\\OmbrelHelp.exe"));
     ASSERT_TRUE(WriteFileBytes(installer + "\\kt_drives.txt", "CDEFGHIJKLMNOPQRSTUVWXYZ"));
 

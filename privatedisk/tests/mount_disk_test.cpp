@@ -9,6 +9,7 @@
 
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/files.h"
+#include "tests/support/system_kind.h"
 
 namespace kt::disk {
 namespace {
@@ -90,6 +91,7 @@ TEST(MountDisk, AgainWhileTheDriveExistsStartsNothing) {
     ASSERT_EQ(sandbox.Record(1, "driver"), "D:");
     ASSERT_EQ(sandbox.SubstCalls().size(), 1u);
     // Without launcher and drive helper: nothing is started at all.
+    ASSERT_TRUE(::DeleteFileA((sandbox / "Plainrun.exe").c_str()));
     ASSERT_TRUE(::DeleteFileA((sandbox / "Plainrun64.exe").c_str()));
     ASSERT_TRUE(::DeleteFileA((sandbox / "OmbrelHelp.exe").c_str()));
     for (const std::vector<std::string>& call : {std::vector<std::string>{"MountDisk", "1"},
@@ -345,7 +347,7 @@ TEST(MountDisk, LauncherGoneAfterTheDriveQuery) {
     // The stand-in helper answers, then renames the launcher away: the query
     // worked, the mapping's start does not.
     DiskSandbox sandbox({.answer = "CZ"});
-    ASSERT_TRUE(WriteFileBytes(sandbox / "kt_rename.txt", "Plainrun64.exe"));
+    ASSERT_TRUE(WriteFileBytes(sandbox / "kt_rename.txt", SystemLauncher()));
     sandbox.SetUpFolder(0);
     EXPECT_EQ(sandbox.Run({"MountDisk", "0"}).code, 0x0655A001u);
     EXPECT_TRUE(sandbox.SubstCalls().empty());

@@ -8,13 +8,21 @@
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/system_kind.h"
 
 namespace kt::disk {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr const char* kLaunchers[] = {"Plainrun.exe", "Plainrun64.exe"};
+// Each launcher on its own; the 64-bit one only where a 64-bit Windows
+// can start it.
+class Launcher : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "Plainrun64.exe") KT_SKIP_UNLESS_64_BIT_SYSTEM("Plainrun64.exe");
+    }
+};
 
 bool RunsElevated() {
     HANDLE token = nullptr;
@@ -46,56 +54,53 @@ TEST(Plainrun, BuiltForBothSystems) {
     }
 }
 
-TEST(Plainrun, StartsTheProgramWithItsArgumentsAndWaits) {
-    for (const char* launcher : kLaunchers) {
-        SCOPED_TRACE(launcher);
-        DiskSandbox sandbox;
-        ASSERT_TRUE(MakeFolders(sandbox / "sub dir"));
-        const std::string program = sandbox / "sub dir\\kt_host.exe";
-        ASSERT_TRUE(CopyFileTo(sandbox / "kt_host.exe", program));
-        ASSERT_TRUE(CopyFileTo(sandbox / "Kestrune.dll", sandbox / "sub dir\\Kestrune.dll"));
-        ASSERT_TRUE(CopyFileTo(sandbox / "Cloakra.dll", sandbox / "sub dir\\Cloakra.dll"));
-        const std::string arguments = "--kt-scenario WriteCommandLine 7 \"two words\" a|b";
-        struct Case {
-            const char* name;
-            std::string parameter;
-        };
-        const Case cases[] = {
-            {"as the library passes it", "|" + program + "|" + arguments},
-            {"quoted, as at a command prompt", "\"|" + program + "|" + arguments + "\""},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            ::DeleteFileA((sandbox / "sub dir\\cmdline.txt").c_str());
-            const ChildResult run =
-                RunCommandLine(sandbox / launcher, "\"" + (sandbox / launcher) + "\" " + c.parameter);
-            ASSERT_TRUE(run.started);
-            EXPECT_EQ(run.exitCode, 7u) << run.output;  // the program's own status
-            // Written before the launcher ended: it waited for the program.
-            EXPECT_EQ(FileLines(sandbox / "sub dir\\cmdline.txt"), Lines{"\"" + program + "\" " + arguments});
-        }
+TEST_P(Launcher, StartsTheProgramWithItsArgumentsAndWaits) {
+    const char* launcher = GetParam();
+    DiskSandbox sandbox;
+    ASSERT_TRUE(MakeFolders(sandbox / "sub dir"));
+    const std::string program = sandbox / "sub dir\\kt_host.exe";
+    ASSERT_TRUE(CopyFileTo(sandbox / "kt_host.exe", program));
+    ASSERT_TRUE(CopyFileTo(sandbox / "Kestrune.dll", sandbox / "sub dir\\Kestrune.dll"));
+    ASSERT_TRUE(CopyFileTo(sandbox / "Cloakra.dll", sandbox / "sub dir\\Cloakra.dll"));
+    const std::string arguments = "--kt-scenario WriteCommandLine 7 \"two words\" a|b";
+    struct Case {
+        const char* name;
+        std::string parameter;
+    };
+    const Case cases[] = {
+        {"as the library passes it", "|" + program + "|" + arguments},
+        {"quoted, as at a command prompt", "\"|" + program + "|" + arguments + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileA((sandbox / "sub dir\\cmdline.txt").c_str());
+        const ChildResult run =
+            RunCommandLine(sandbox / launcher, "\"" + (sandbox / launcher) + "\" " + c.parameter);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 7u) << run.output;  // the program's own status
+        // Written before the launcher ended: it waited for the program.
+        EXPECT_EQ(FileLines(sandbox / "sub dir\\cmdline.txt"), Lines{"\"" + program + "\" " + arguments});
     }
 }
 
 // Elevated, with no desktop shell to ask (a Wine prefix runs its programs
 // elevated and has none), the launcher starts the program with the user's
 // own token, never with its elevation.
-TEST(Plainrun, ElevatedWithoutADesktopShellStartsTheProgramNotElevated) {
+TEST_P(Launcher, ElevatedWithoutADesktopShellStartsTheProgramNotElevated) {
     if (!RunsElevated() || ::GetShellWindow() != nullptr) {
         GTEST_SKIP() << "needs an elevated test process and no desktop shell";
     }
-    for (const char* launcher : kLaunchers) {
-        SCOPED_TRACE(launcher);
-        DiskSandbox sandbox;
-        const std::string parameter = "|" + (sandbox / "kt_host.exe") + "|--kt-scenario WriteElevation";
-        const ChildResult run = RunCommandLine(sandbox / launcher, "\"" + (sandbox / launcher) + "\" " + parameter);
-        ASSERT_TRUE(run.started);
-        EXPECT_EQ(run.exitCode, 0u) << run.output;
-        EXPECT_EQ(FileLines(sandbox / "elevation.txt"), Lines{"not elevated"});
-    }
+    const char* launcher = GetParam();
+    DiskSandbox sandbox;
+    const std::string parameter = "|" + (sandbox / "kt_host.exe") + "|--kt-scenario WriteElevation";
+    const ChildResult run = RunCommandLine(sandbox / launcher, "\"" + (sandbox / launcher) + "\" " + parameter);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(FileLines(sandbox / "elevation.txt"), Lines{"not elevated"});
 }
 
-TEST(Plainrun, BadParametersAndMissingPrograms) {
+TEST_P(Launcher, BadParametersAndMissingPrograms) {
+    const char* launcher = GetParam();
     struct Case {
         const char* parameter;
         DWORD status;
@@ -112,18 +117,21 @@ TEST(Plainrun, BadParametersAndMissingPrograms) {
         {"|cmd.exe|/c echo x > C:\\owned", 126, "cannot start \"cmd.exe\""},  // no search for the program
     };
     DiskSandbox sandbox;
-    for (const char* launcher : kLaunchers) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(launcher) + " " + c.parameter);
-            const ChildResult run = RunCommandLine(sandbox / launcher, std::string(launcher) + " " + c.parameter,
-                                                   sandbox / "temp");
-            ASSERT_TRUE(run.started);
-            EXPECT_EQ(run.exitCode, c.status);
-            EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        const ChildResult run =
+            RunCommandLine(sandbox / launcher, std::string(launcher) + " " + c.parameter, sandbox / "temp");
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, c.status);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
     EXPECT_FALSE(FileExists("C:\\owned"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Plainrun, Launcher, ::testing::Values("Plainrun.exe", "Plainrun64.exe"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
 
 TEST(OmbrelHelp, EnumDrivesWritesTheLettersInUse) {
     DiskSandbox sandbox;

@@ -68,6 +68,9 @@ std::string Hex(unsigned int code) {
     return text;
 }
 
+// A refusal as the C host prints it: the code and the name it matched.
+std::string Named(unsigned int code, const char* name) { return Hex(code) + " = " + name; }
+
 // A ScanItem size as the C host prints it: both halves, 16 hex digits.
 std::string SizeText(unsigned long long size) {
     char text[24];
@@ -254,7 +257,7 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
         {"IsVistaOrLater()", "0"},
         {"Kestrune2(\"SCRATCH\\wipe-in-process.bin\", 1, OnProgress)", Hex(0)},
         {"Kestrune(\"SCRATCH\\wipe-external.bin\", 1, OnProgress)", Hex(0)},
-        {"SafeFree(\"SCRATCH\", 0, OnProgress)", Hex(kestrune::kSafeFreeBadPasses)},
+        {"SafeFree(\"SCRATCH\", 0, OnProgress)", Named(kestrune::kSafeFreeBadPasses, "KESTRUNE_SAFE_FREE_BAD_PASSES")},
         {"SetOptionWipeNum(3)", Hex(0)},
         {"GetOptionWipeNum()", "3"},
         {"SetOptionFreeNum(2)", Hex(0)},
@@ -273,7 +276,7 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
         {"DeleteLocalUserRecyleBin()", "0"},
         {"DeleteLocalUserClipBoard()", "0"},
         {"Cancel_Delete_History()", "0"},
-        {"IE_Delete_History(NULL)", Hex(kestrune::kIeDeleteHistoryNoItem)},
+        {"IE_Delete_History(NULL)", Named(kestrune::kIeDeleteHistoryNoItem, "KESTRUNE_IE_DELETE_HISTORY_NO_ITEM")},
         {"IE_Delete_History(\"IndexDat\")", Hex(0)},
         {"Firefox_Delete_History(\"BrownHistory\")", Hex(0)},
         {"Google_Delete_History(\"TempDir\")", Hex(0)},
@@ -286,7 +289,7 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
         {"DeleteLocalUserAppMediaPlayList()", "0"},
         {"ScanAppInfo(OnApp)", "0"},
         {"EraseAppInfo(\"Brightquill Notes\")", Hex(0)},
-        {"EraseAppInfo(\"no such application\")", Hex(kestrune::kEraseAppInfoUnknown)},
+        {"EraseAppInfo(\"no such application\")", Named(kestrune::kEraseAppInfoUnknown, "KESTRUNE_ERASE_APP_INFO_UNKNOWN")},
         {"InstallMountDisk()", Hex(0)},
         {"GetOptionPrivateDriveDefault(0, &letter)", Hex(0)},
         {"SetOptionPrivateDrive(0, \"P\")", Hex(0)},
@@ -294,11 +297,11 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
         {"GetUsingDrive(drives)", Hex(0)},
         {"GetUnUseDrive(drives)", Hex(0)},
         {"GetMountDiskPath(0, path)", Hex(0)},
-        {"GetMountDiskLetter(0, &letter)", Hex(kestrune::kGetMountDiskLetterNotMapped)},
-        {"MountDisk(5)", Hex(kestrune::kMountDiskBadIndex)},
-        {"MountDisk2(5, 'P')", Hex(kestrune::kMountDisk2BadIndex)},
-        {"UnMountDisk(5)", Hex(kestrune::kUnMountDiskBadIndex)},
-        {"ShellExecuteNonElevated(\"\")", Hex(kestrune::kShellExecuteNonElevatedNoTarget)},
+        {"GetMountDiskLetter(0, &letter)", Named(kestrune::kGetMountDiskLetterNotMapped, "KESTRUNE_GET_MOUNT_DISK_LETTER_NOT_MAPPED")},
+        {"MountDisk(5)", Named(kestrune::kMountDiskBadIndex, "KESTRUNE_MOUNT_DISK_BAD_INDEX")},
+        {"MountDisk2(5, 'P')", Named(kestrune::kMountDisk2BadIndex, "KESTRUNE_MOUNT_DISK2_BAD_INDEX")},
+        {"UnMountDisk(5)", Named(kestrune::kUnMountDiskBadIndex, "KESTRUNE_UN_MOUNT_DISK_BAD_INDEX")},
+        {"ShellExecuteNonElevated(\"\")", Named(kestrune::kShellExecuteNonElevatedNoTarget, "KESTRUNE_SHELL_EXECUTE_NON_ELEVATED_NO_TARGET")},
         {"SetUnmountDiskFlag(0)", Hex(0)},
         {"CheckUnmountDisk()", Hex(0)},
         {"SetUserPw(\"c-host user\", \"c-host password\")", Hex(0)},

@@ -12,7 +12,7 @@ required=(
     Kestrune.dll Cloakra.dll sqlite3.dll kestrune.exe Plainrun.exe Plainrun64.exe OmbrelHelp.exe Dirshow.exe
     kestrune-host.exe
     Plug-Ins/brightquill-notes.ini Plug-Ins/ferncastle-sketch.ini Plug-Ins/tallowbeam-player.ini
-    include/kestrune.h lib/Kestrune.def lib/libKestrune.dll.a lib/Kestrune.lib
+    include/kestrune.h include/kestrune_codes.h lib/Kestrune.def lib/libKestrune.dll.a lib/Kestrune.lib
     lib/cmake/Kestrune/KestruneConfig.cmake lib/cmake/Kestrune/KestruneConfigVersion.cmake
     LICENSE.txt THIRD-PARTY-NOTICES.txt
     docs/contract.md docs/result-codes.md examples/c_host/c_host.c examples/c_host/CMakeLists.txt
@@ -39,17 +39,25 @@ exports=$(sed -e 's/;.*//' "$def" | awk '/^EXPORTS/ { on = 1; next } on && NF { 
 # a dllimport declaration through __imp__Name; mingw's ld does the same.
 for lib in lib/Kestrune.lib lib/libKestrune.dll.a; do
     symbols=$("$nm" "$dist/$lib" 2>/dev/null) || { fail "$nm cannot read $lib"; continue; }
-    code=$(awk '$2 == "T" { print $3 }' <<<"$symbols" | sort -u)
+    code=$(awk '$2 == "T" && $3 !~ /^\./ { print $3 }' <<<"$symbols" | sort -u)
     imports=$(awk '$2 == "I" && $3 ~ /^__imp__/ { print $3 }' <<<"$symbols" | sort -u)
     [ "$code" = "$(sed 's/^/_/' <<<"$exports")" ] || fail "$lib: code symbols are not _Name of each export: $(diff <(sed 's/^/_/' <<<"$exports") <(echo "$code") | grep '^[<>]' | tr '\n' ' ')"
     [ "$imports" = "$(sed 's/^/__imp__/' <<<"$exports")" ] || fail "$lib: import symbols are not __imp__Name of each export"
 done
-# The archive is named after Kestrune.lib alone, not after the build folder.
-"$nm" "$dist/lib/Kestrune.lib" 2>/dev/null | awk '$2 == "I" && $3 ~ /^__head_/ { print $3 }' | grep -qx "__head_Kestrune_lib" ||
-    fail "lib/Kestrune.lib: its head symbol is not __head_Kestrune_lib (named after the build path?)"
+# Kestrune.lib in the short-import format of Microsoft's lib /def: each
+# export a short import member (a header and two names, no code: a /SAFESEH
+# link refuses code members that carry no SEH table), the import descriptor
+# named after the DLL.
+"$nm" "$dist/lib/Kestrune.lib" 2>/dev/null | awk '$2 == "I" { print $3 }' | grep -qx "__IMPORT_DESCRIPTOR_Kestrune" ||
+    fail "lib/Kestrune.lib: no import descriptor __IMPORT_DESCRIPTOR_Kestrune"
+short=$(llvm-readobj --coff-imports "$dist/lib/Kestrune.lib" 2>/dev/null | grep -c '^Format: COFF-import-file$')
+[ "${short:-0}" -eq "$(wc -l <<<"$exports")" ] ||
+    fail "lib/Kestrune.lib: ${short:-0} short import members for $(wc -l <<<"$exports") exports"
 
 cmp -s "$dist/lib/Kestrune.def" "$def" || fail "lib/Kestrune.def differs from the library's"
-cmp -s "$dist/include/kestrune.h" "$(dirname "$def")/../include/kestrune.h" || fail "include/kestrune.h differs from the library's"
+for header in kestrune.h kestrune_codes.h; do
+    cmp -s "$dist/include/$header" "$(dirname "$def")/../include/$header" || fail "include/$header differs from the library's"
+done
 grep -q "^SQLite (sqlite3.dll)" "$dist/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt has no SQLite notice"
 
 count=$(wc -l <<<"$exports")

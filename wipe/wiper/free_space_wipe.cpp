@@ -26,6 +26,11 @@ constexpr std::uint32_t kRegionSizes[] = {8u << 20, 1u << 20, 64u << 10, 4u << 1
 constexpr int kEntriesPerFolder = 256;
 constexpr int kEntryFileLimit = 4096;
 constexpr DWORD kEntryDataSize = 512;  // held in the entry itself where the file system can
+// Given back by the fill before the small files are made: on a full NTFS
+// volume a new name needs a cluster for its folder's index (and the file
+// record table one to grow), so without room hardly a free file record,
+// where NTFS keeps a small file's data, would be reused and overwritten.
+constexpr std::uint64_t kEntryRoom = 4u << 20;
 constexpr std::size_t kEntryNameLength = 96;
 
 std::uintptr_t HandleValue(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }
@@ -125,7 +130,12 @@ public:
         }
 
         bool ok = Fill();
-        if (ok) FillEntries();
+        if (ok) {
+            MakeRoomForEntries();
+            FillEntries();
+            region_ = 0;
+            ok = Fill();  // what the small files left
+        }
         progress_.Update(99, root_);
         const std::size_t fillFiles = fills_.size();
         const std::size_t entryFiles = entries_.size();
@@ -142,7 +152,7 @@ private:
     enum class FillEnd { kFileFull, kDiskFull, kFailed };
 
     bool Fill() {
-        for (int index = 0;; ++index) {
+        for (int index = static_cast<int>(fills_.size());; ++index) {
             const std::wstring name = JoinName(top_.path(), L"fill" + std::to_wstring(index) + L".bin");
             UniqueFile file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_WRITE_THROUGH, nullptr));
@@ -156,6 +166,7 @@ private:
             std::uint64_t size = 0;
             const FillEnd end = FillFile(file.get(), &size);
             fills_.push_back(std::move(file));
+            fillSizes_.push_back(size);
             if (end == FillEnd::kFailed) return false;
             // A file that can grow no further (its block map would need a
             // block of its own) may leave a last few blocks that a fresh file
@@ -190,6 +201,23 @@ private:
             ++region_;
         }
         return FillEnd::kFileFull;
+    }
+
+    // Cuts the last fill files by kEntryRoom in all; what they held there
+    // was already overwritten.
+    void MakeRoomForEntries() {
+        std::uint64_t room = kEntryRoom;
+        for (std::size_t i = fills_.size(); i-- > 0 && room > 0;) {
+            const std::uint64_t cut = fillSizes_[i] < room ? fillSizes_[i] : room;
+            LARGE_INTEGER end;
+            end.QuadPart = static_cast<LONGLONG>(fillSizes_[i] - cut);
+            if (cut == 0 || !::SetFilePointerEx(fills_[i].get(), end, nullptr, FILE_BEGIN) ||
+                !::SetEndOfFile(fills_[i].get())) {
+                continue;
+            }
+            fillSizes_[i] -= cut;
+            room -= cut;
+        }
     }
 
     void FillEntries() {
@@ -261,6 +289,7 @@ private:
     SelfRemovingFolder top_;
     std::vector<std::unique_ptr<SelfRemovingFolder>> subfolders_;
     std::vector<UniqueFile> fills_;
+    std::vector<std::uint64_t> fillSizes_;
     std::vector<UniqueFile> entries_;
 };
 
