@@ -58,11 +58,11 @@
 #define KESTRUNE_MOUNT_DISK_QUERY_NO_ANSWER 0x05F4A001u /* failed: the drive query gave no answer */
 #define KESTRUNE_MOUNT_DISK_NO_FREE_DRIVE 0x0622A001u /* failed: every drive from C: to Z: is in use */
 #define KESTRUNE_MOUNT_DISK_NO_PATH 0x0626A001u /* failed: first mapping: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK_REVEAL_FAILED 0x062AA001u /* failed: first mapping: the folder cannot be made visible */
+#define KESTRUNE_MOUNT_DISK_REVEAL_FAILED 0x062AA001u /* failed: first mapping: the folder cannot be made visible (nor created again where it was deleted) */
 #define KESTRUNE_MOUNT_DISK_LAUNCHER_NOT_STARTED 0x0655A001u /* failed: first mapping: the launcher cannot be started */
 #define KESTRUNE_MOUNT_DISK_COMMAND_NOT_STARTED 0x0672A001u /* failed: first mapping: cmd.exe cannot be started */
 #define KESTRUNE_MOUNT_DISK_AGAIN_NO_PATH 0x06D7A001u /* failed: mapping again: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK_AGAIN_REVEAL_FAILED 0x06DBA001u /* failed: mapping again: the folder cannot be made visible */
+#define KESTRUNE_MOUNT_DISK_AGAIN_REVEAL_FAILED 0x06DBA001u /* failed: mapping again: the folder cannot be made visible (nor created again where it was deleted) */
 #define KESTRUNE_MOUNT_DISK_AGAIN_COMMAND_NOT_STARTED 0x06F4A001u /* failed: mapping again: cmd.exe cannot be started */
 
 /* MountDisk2 */
@@ -70,22 +70,22 @@
 #define KESTRUNE_MOUNT_DISK2_BAD_LETTER 0x0730A002u /* refused: the drive letter is not a letter from A to Z */
 #define KESTRUNE_MOUNT_DISK2_NO_RECORD 0x073AA001u /* failed: "driver" is still empty after the folder was set up */
 #define KESTRUNE_MOUNT_DISK2_NO_PATH 0x0743A001u /* failed: first mapping: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK2_REVEAL_FAILED 0x074EA001u /* failed: first mapping: the folder cannot be made visible */
-#define KESTRUNE_MOUNT_DISK2_FOLDER_RECREATED 0x0753A001u /* failed: first mapping: the folder was missing and has been created again */
+#define KESTRUNE_MOUNT_DISK2_REVEAL_FAILED 0x074EA001u /* failed: first mapping: the folder cannot be made visible (nor created again where it was deleted) */
+#define KESTRUNE_MOUNT_DISK2_FOLDER_RECREATED 0x0753A001u /* failed: first mapping: the folder was missing after it was made visible and has been created again (the next call maps it) */
 #define KESTRUNE_MOUNT_DISK2_LAUNCHER_NOT_STARTED 0x077EA001u /* failed: first mapping: the launcher cannot be started */
 #define KESTRUNE_MOUNT_DISK2_COMMAND_NOT_STARTED 0x079AA001u /* failed: first mapping: cmd.exe cannot be started */
 #define KESTRUNE_MOUNT_DISK2_AGAIN_NO_PATH 0x07DCA001u /* failed: mapping again: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK2_AGAIN_REVEAL_FAILED 0x07E0A001u /* failed: mapping again: the folder cannot be made visible */
-#define KESTRUNE_MOUNT_DISK2_AGAIN_FOLDER_RECREATED 0x07E5A001u /* failed: mapping again: the folder was missing and has been created again */
+#define KESTRUNE_MOUNT_DISK2_AGAIN_REVEAL_FAILED 0x07E0A001u /* failed: mapping again: the folder cannot be made visible (nor created again where it was deleted) */
+#define KESTRUNE_MOUNT_DISK2_AGAIN_FOLDER_RECREATED 0x07E5A001u /* failed: mapping again: the folder was missing after it was made visible and has been created again (the next call maps it) */
 #define KESTRUNE_MOUNT_DISK2_AGAIN_COMMAND_NOT_STARTED 0x07FFA001u /* failed: mapping again: cmd.exe cannot be started */
 
 /* UnMountDisk */
 #define KESTRUNE_UN_MOUNT_DISK_BAD_INDEX 0x0823A002u /* refused: the folder index is outside 0 to 4 */
 #define KESTRUNE_UN_MOUNT_DISK_NO_RECORD 0x082BA001u /* failed: "driver" is missing or empty */
 #define KESTRUNE_UN_MOUNT_DISK_LAUNCHER_NOT_STARTED 0x0861A001u /* failed: the launcher cannot be started */
-#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_LAUNCHER 0x0869A001u /* failed: "path" is missing (the drive was already unmapped) */
+#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_LAUNCHER 0x0869A001u /* failed: "path" is missing (the drive was already unmapped, or the record named no drive letter) */
 #define KESTRUNE_UN_MOUNT_DISK_COMMAND_NOT_STARTED 0x088BA001u /* failed: cmd.exe cannot be started */
-#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_COMMAND 0x0893A001u /* failed: "path" is missing (the drive was already unmapped) */
+#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_COMMAND 0x0893A001u /* failed: "path" is missing (the drive was already unmapped, or the record named no drive letter) */
 
 /* ResetMountRecord */
 #define KESTRUNE_RESET_MOUNT_RECORD_BAD_INDEX 0x08BAA002u /* refused: the folder index is outside 0 to 4 */
