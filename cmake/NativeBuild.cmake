@@ -26,17 +26,4 @@ if(KESTRUNE_FUZZ)
     add_subdirectory(fuzz)
 endif()
 
-# The contract's result-code table and the header of named codes, generated
-# from the named constants.
-add_executable(result_codes_doc ${PROJECT_SOURCE_DIR}/tools/result_codes_doc.cpp)
-target_link_libraries(result_codes_doc PRIVATE kestrune_pure)
-if(KESTRUNE_TESTS)
-    add_executable(result_codes_doc_test ${PROJECT_SOURCE_DIR}/tools/result_codes_doc_test.cpp)
-    target_link_libraries(result_codes_doc_test PRIVATE GTest::gtest GTest::gtest_main)
-    target_compile_definitions(result_codes_doc_test PRIVATE
-        KESTRUNE_RESULT_CODES_DOC="${PROJECT_SOURCE_DIR}/docs/result-codes.md"
-        KESTRUNE_RESULT_CODES_HEADER="${PROJECT_SOURCE_DIR}/include/kestrune_codes.h"
-        KESTRUNE_RESULT_CODES_TOOL="$<TARGET_FILE:result_codes_doc>")
-    add_dependencies(result_codes_doc_test result_codes_doc)
-    gtest_discover_tests(result_codes_doc_test)
-endif()
+add_subdirectory(tools)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/result_catalog.h"
+#include "tools/result_catalog.h"
 #include "host/host_commands.h"
 
 namespace kestrune::host {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/result_catalog.h"
+#include "tools/result_catalog.h"
 
 namespace {
 

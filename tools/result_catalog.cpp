@@ -1,4 +1,4 @@
-#include "frame/result_catalog.h"
+#include "tools/result_catalog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@ namespace {
 
 #define KESTRUNE_RESULT(name, value, exportName, meaning) {value, #name, exportName, meaning},
 const ResultInfo kCatalog[] = {
-#include "frame/all_codes.inc"
+#include "tools/all_codes.inc"
     {0, "kSuccess", "", "success"},
 };
 #undef KESTRUNE_RESULT
