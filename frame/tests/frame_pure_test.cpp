@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "frame/fixed_text.h"
 #include "frame/path_text.h"
 #include "frame/trace_format.h"
