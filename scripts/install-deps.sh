@@ -1,6 +1,6 @@
 #!/bin/bash
-# Installs what the build and the tests need on Debian 12, as root. Safe to
-# run again: only what is missing is installed.
+# Installs what the build and the tests need on Debian 12. Safe to run
+# again: only what is missing is installed, and root is needed only then.
 set -euo pipefail
 
 packages=(
@@ -19,23 +19,28 @@ packages=(
 # machine with its own Node.js already has it.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "install-deps: run as root (it installs Debian packages)" >&2
-    exit 1
-fi
-
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    echo "install-deps: adding the i386 architecture"
-    dpkg --add-architecture i386
-    need_update=1
-fi
-
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
     fi
 done
+foreign=$(dpkg --print-foreign-architectures | grep -qx i386 && echo yes || echo no)
+
+# Root only when there is something to install.
+if [ ${#missing[@]} -eq 0 ] && [ "$foreign" = yes ]; then
+    exit 0
+fi
+if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: run as root to install: ${missing[*]:-the i386 architecture}" >&2
+    exit 1
+fi
+
+if [ "$foreign" = no ]; then
+    echo "install-deps: adding the i386 architecture"
+    dpkg --add-architecture i386
+    need_update=1
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "install-deps: installing ${missing[*]}"
