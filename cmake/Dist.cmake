@@ -55,16 +55,7 @@ set(dist_commands
 foreach(target IN LISTS KESTRUNE_DIST_TARGETS)
     list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${D}/)
 endforeach()
-get_property(extra_files GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_FILES)
-foreach(file IN LISTS extra_files)
-    list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${D}/)
-endforeach()
-get_property(extra_dirs GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_DIRS)
-foreach(dir IN LISTS extra_dirs)
-    get_filename_component(dir_name ${dir} NAME)
-    list(APPEND dist_commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir} ${D}/${dir_name})
-endforeach()
-get_property(extra_deps GLOBAL PROPERTY KESTRUNE_DIST_EXTRA_DEPENDS)
+set(extra_deps)
 # The sample definitions are copied into dist/Plug-Ins by a target of their
 # own; the package waits for it, or a first build could zip no Plug-Ins.
 if(TARGET apps_sample_definitions)

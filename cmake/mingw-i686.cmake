@@ -10,7 +10,6 @@ set(CMAKE_RANLIB       i686-w64-mingw32-ranlib CACHE FILEPATH "")
 # Kestrune.lib for MSVC-style hosts: the short-import format that
 # Microsoft's lib /def makes, which a /SAFESEH link accepts.
 set(KESTRUNE_LIB_TOOL  llvm-dlltool CACHE FILEPATH "")
-set(KESTRUNE_OBJDUMP   i686-w64-mingw32-objdump CACHE FILEPATH "")
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
