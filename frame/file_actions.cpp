@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frame/sized_answer.h"
 #include "frame/wide_path.h"
 #include "frame/win_handle.h"
 
@@ -9,20 +10,6 @@ namespace kestrune::frame {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// A path function that says how long its answer is: asked again with room
-// for the whole answer.
-template <typename Fn>
-std::wstring Ask(Fn fn) {
-    std::vector<wchar_t> buffer(MAX_PATH + 1);
-    for (int tries = 0; tries < 3; ++tries) {
-        const DWORD length = fn(buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return std::wstring();
-        if (length < buffer.size()) return std::wstring(buffer.data(), length);
-        buffer.resize(static_cast<std::size_t>(length) + 1);
-    }
-    return std::wstring();
-}
 
 struct FileIdentity {
     DWORD volume = 0;
@@ -118,13 +105,13 @@ std::wstring FullPathOf(std::wstring_view path) {
     const std::wstring text(path);
     if (text.compare(0, kExtendedPrefix.size(), kExtendedPrefix) == 0) return text;
     const std::wstring full =
-        Ask([&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(text.c_str(), size, buffer, nullptr); });
+        AskWithRoom([&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(text.c_str(), size, buffer, nullptr); });
     return ExtendedPath(full);
 }
 
 std::wstring LongPathOf(const std::wstring& path) {
     const std::wstring longPath =
-        Ask([&](wchar_t* buffer, DWORD size) { return ::GetLongPathNameW(path.c_str(), buffer, size); });
+        AskWithRoom([&](wchar_t* buffer, DWORD size) { return ::GetLongPathNameW(path.c_str(), buffer, size); });
     if (longPath.empty()) return path;
     // Wine gives an extended path back as it is: a short name ("~") left in
     // it is looked up in its folder, level by level.

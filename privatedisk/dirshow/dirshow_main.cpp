@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "frame/export_boundary.h"
 #include "privatedisk/launcher_text.h"
 #include "privatedisk/sibling_message.h"
 
@@ -45,10 +46,4 @@ int Run() {
 }  // namespace
 }  // namespace kestrune::privatedisk
 
-int main() {
-    try {
-        return kestrune::privatedisk::Run();
-    } catch (...) {
-        return 1;
-    }
-}
+int main() { return kestrune::frame::Guarded(1, [] { return kestrune::privatedisk::Run(); }); }

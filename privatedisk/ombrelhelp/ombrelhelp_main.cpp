@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cloakra/cloakra.h"
+#include "frame/export_boundary.h"
 #include "frame/path_text.h"
 #include "frame/win_handle.h"
 #include "privatedisk/drive_text.h"
@@ -123,10 +124,4 @@ int Run() {
 }  // namespace
 }  // namespace kestrune::privatedisk
 
-int main() {
-    try {
-        return kestrune::privatedisk::Run();
-    } catch (...) {
-        return 1;
-    }
-}
+int main() { return kestrune::frame::Guarded(1, [] { return kestrune::privatedisk::Run(); }); }

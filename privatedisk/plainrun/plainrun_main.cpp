@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/export_boundary.h"
 #include "frame/win_handle.h"
 #include "privatedisk/launcher_text.h"
 #include "privatedisk/plainrun/shell_start.h"
@@ -108,10 +109,4 @@ int Run() {
 }  // namespace
 }  // namespace kestrune::privatedisk
 
-int main() {
-    try {
-        return kestrune::privatedisk::Run();
-    } catch (...) {
-        return 126;
-    }
-}
+int main() { return kestrune::frame::Guarded(126, [] { return kestrune::privatedisk::Run(); }); }
