@@ -8,9 +8,6 @@
 #include "frame/sized_answer.h"
 
 namespace kestrune::frame {
-namespace {
-
-}  // namespace
 
 bool SpecialFolder(int csidl, std::wstring* folder, bool create) {
     wchar_t path[MAX_PATH + 1] = {};
