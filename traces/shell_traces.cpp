@@ -15,6 +15,7 @@
 #include "frame/system_folders.h"
 #include "frame/wide_path.h"
 #include "kestrune.h"
+#include "traces/shell_traces.h"
 
 namespace kestrune::traces {
 namespace {
@@ -73,6 +74,8 @@ DWORD ScanFiles(const std::wstring& folder, std::wstring_view namePattern, ScanC
 }
 
 // The files directly in the recent-documents folder; its subfolders stay.
+}  // namespace
+
 DWORD DeleteRecentDocuments(ScanCallback callback) {
     std::wstring folder;
     const DWORD status = SpecialFolderPath(CSIDL_RECENT, &folder);
@@ -99,6 +102,8 @@ DWORD DeleteRecentDocuments(ScanCallback callback) {
 
 // The host's start pattern: its folder part (up to its last "\" or "/", or
 // the current folder) as a full path, and its name pattern.
+namespace {
+
 DWORD StartPattern(const char* start, std::size_t length, std::wstring* folder, std::wstring* namePattern) {
     std::wstring text;
     if (!frame::WideFromHost(std::string_view(start, length), &text)) return ERROR_INVALID_NAME;
@@ -113,44 +118,27 @@ DWORD StartPattern(const char* start, std::size_t length, std::wstring* folder, 
 }
 
 }  // namespace
-}  // namespace kestrune::traces
 
-using namespace kestrune::traces;
-
-extern "C" unsigned int KESTRUNE_CALL ScanInternetTempFiles(const char* start, ScanCallback callback) {
-    try {
-        const std::size_t length = kestrune::BoundedLength(start, kestrune::kMaxPathLength);
-        if (length > kestrune::kMaxPathLength) return ERROR_FILENAME_EXCED_RANGE;
-        std::wstring folder;
-        std::wstring namePattern = L"*.*";
-        const DWORD status = length != 0 ? StartPattern(start, length, &folder, &namePattern)
-                                         : SpecialFolderPath(CSIDL_INTERNET_CACHE, &folder);
-        if (status != ERROR_SUCCESS) return status;
-        return ScanFiles(folder, namePattern, callback);
-    } catch (...) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+DWORD ScanCacheOrPattern(const char* start, std::size_t length, ScanCallback callback) {
+    std::wstring folder;
+    std::wstring namePattern = L"*.*";
+    const DWORD status = length != 0 ? StartPattern(start, length, &folder, &namePattern)
+                                     : SpecialFolderPath(CSIDL_INTERNET_CACHE, &folder);
+    if (status != ERROR_SUCCESS) return status;
+    return ScanFiles(folder, namePattern, callback);
 }
 
-extern "C" unsigned int KESTRUNE_CALL DeleteLocalUserDocument(ScanCallback callback) {
-    try {
-        return DeleteRecentDocuments(callback);
-    } catch (...) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-}
-
-extern "C" unsigned int KESTRUNE_CALL DeleteLocalUserRecyleBin(void) {
+void EmptyRecycleBin() {
     // An empty bin, or one that cannot be emptied, is not reported.
     (void)::SHEmptyRecycleBinA(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
-    return 0;
 }
 
-extern "C" unsigned int KESTRUNE_CALL DeleteLocalUserClipBoard(void) {
+void EmptyClipboard() {
     // Held open by another program: left as it is, and not reported.
     if (::OpenClipboard(nullptr)) {
         ::EmptyClipboard();
         ::CloseClipboard();
     }
-    return 0;
 }
+
+}  // namespace kestrune::traces

@@ -15,6 +15,7 @@
 #include "frame/wide_path.h"
 #include "kestrune.h"
 #include "traces/deletion_walkers.h"
+#include "traces/temp_files.h"
 #include "traces/trace_paths.h"
 #include "traces/traces_codes.h"
 
@@ -77,6 +78,8 @@ bool MustNotBeCleaned(const std::wstring& folder, const std::wstring& full) {
     return false;
 }
 
+}  // namespace
+
 void CleanTempFolder(ScanCallback callback) {
     // The recorded folder wins over this process's environment.
     std::wstring folder = RecordedTempFolder();
@@ -94,27 +97,12 @@ void CleanTempFolder(ScanCallback callback) {
     (void)DeleteByPattern(full, L"*.*", callback);
 }
 
-}  // namespace
+ResultCode SaveTempFolderRecord() {
+    const std::wstring folder = LookUpTempFolder("SaveUserPathCfg");
+    if (!frame::WriteProfileText(UserPathFile(), kUserPathSectionW, kUserPathKeyW, folder)) {
+        return kSaveUserPathCfgNotWritten;
+    }
+    return kSuccess;
+}
+
 }  // namespace kestrune::traces
-
-using namespace kestrune::traces;
-
-extern "C" unsigned int KESTRUNE_CALL DeleteLocalUserTmpFiles(ScanCallback callback) {
-    try {
-        CleanTempFolder(callback);
-    } catch (...) {
-    }
-    return 0;
-}
-
-extern "C" ResultCode KESTRUNE_CALL SaveUserPathCfg(void) {
-    try {
-        const std::wstring folder = LookUpTempFolder("SaveUserPathCfg");
-        if (!kestrune::frame::WriteProfileText(UserPathFile(), kUserPathSectionW, kUserPathKeyW, folder)) {
-            return kestrune::kSaveUserPathCfgNotWritten;
-        }
-        return kestrune::kSuccess;
-    } catch (...) {
-        return kestrune::kSaveUserPathCfgNotWritten;
-    }
-}
