@@ -13,6 +13,7 @@
 #include "frame/host_text.h"
 #include "frame/trace_log.h"
 #include "frame/win_handle.h"
+#include "wipe/free_space_folder.h"
 #include "wipe/wipe_codes.h"
 #include "wipe/wiper_output.h"
 
@@ -117,12 +118,17 @@ ResultCode Drive(const WiperCodes& codes, WiperJob job, const char* path, int pa
                 if (callback(record.get()) != 0) {
                     ::TerminateProcess(process.process(), 0);
                     ::WaitForSingleObject(process.process(), INFINITE);
-                    return kSuccess;
+                    break;
                 }
             }
         }
-        if (::WaitForSingleObject(process.process(), kPollMilliseconds) != WAIT_TIMEOUT) return kSuccess;
+        if (::WaitForSingleObject(process.process(), kPollMilliseconds) != WAIT_TIMEOUT) break;
     }
+    // A free-space wiper ended from outside (or by the host's stop) may
+    // leave its work folder: empty by now, as its files went with its
+    // handles.
+    if (job == WiperJob::kFreeSpace) RemoveEmptyWorkFolder(FreeSpaceTarget(widePath), ::GetProcessId(process.process()));
+    return kSuccess;
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 #include "frame/host_text.h"
 #include "frame/wide_path.h"
 #include "frame/win_handle.h"
+#include "wipe/free_space_folder.h"
 #include "wipe/overwrite_engine.h"
 
 namespace kestrune::wiper {
 namespace {
 
-constexpr wchar_t kWorkFolderPrefix[] = L"~kestrune-free-space.";
+using wipe::kWorkFolderPrefix;
 // Below the 4 GiB file limit of FAT32.
 constexpr std::uint64_t kFillFileLimit = std::uint64_t{1} << 30;
 // Regions written with every round at once; near the end of the free space
@@ -117,7 +118,7 @@ public:
         RemoveLeftOverFolders();
         progress_.Update(0, root_);
 
-        const std::wstring work = JoinName(root_, kWorkFolderPrefix + std::to_wstring(::GetCurrentProcessId()));
+        const std::wstring work = wipe::WorkFolderOf(root_, ::GetCurrentProcessId());
         if (!top_.Create(work)) {
             const DWORD error = ::GetLastError();
             if (!IsDiskFull(error)) {
@@ -293,17 +294,10 @@ private:
     std::vector<UniqueFile> entries_;
 };
 
-// "D:" names the root of drive D (not its current folder); a folder keeps
-// no trailing backslash, a root its own.
-std::wstring FolderOfTarget(const std::wstring& path) {
-    if (path.size() == 2 && path[1] == L':') return frame::FullPathOf(path + L"\\");
-    return std::wstring(WithoutTrailingSeparators(frame::FullPathOf(path)));
-}
-
 }  // namespace
 
 bool WipeFreeSpaceAt(const std::wstring& path, unsigned rounds, ProgressWriter& progress) {
-    const std::wstring root = FolderOfTarget(path);
+    const std::wstring root = wipe::FreeSpaceTarget(path);
     const DWORD attributes = root.empty() ? INVALID_FILE_ATTRIBUTES : frame::PathAttributes(root);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         progress.Error("not a drive or folder: \"" + frame::Utf8Of(path) + "\"");

@@ -6,6 +6,10 @@
 //   sleep MS
 //   hang        wait until ended from outside
 //   exit N
+//   mkdir FOLDER
+//   work FOLDER [FILE]
+//               makes FOLDER\~kestrune-free-space.<own id> (the real wiper's
+//               work folder), with FILE in it when named
 #include <windows.h>
 
 #include <string>
@@ -72,6 +76,15 @@ int main() {
             ::WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         } else if (line.rfind("sleep ", 0) == 0) {
             ::Sleep(static_cast<DWORD>(std::stoul(line.substr(6))));
+        } else if (line.rfind("mkdir ", 0) == 0) {
+            ::CreateDirectoryA(line.substr(6).c_str(), nullptr);
+        } else if (line.rfind("work ", 0) == 0) {
+            const std::string rest = line.substr(5);
+            const std::size_t blank = rest.find(' ');
+            const std::string work =
+                rest.substr(0, blank) + "\\~kestrune-free-space." + std::to_string(::GetCurrentProcessId());
+            ::CreateDirectoryA(work.c_str(), nullptr);
+            if (blank != std::string::npos) WriteWhole(work + "\\" + rest.substr(blank + 1), "kept");
         } else if (line == "hang") {
             ::Sleep(INFINITE);
         } else if (line.rfind("exit ", 0) == 0) {

@@ -201,6 +201,45 @@ TEST_F(FakeWiper, StopEndsTheWiperAtOnce) {
     }
 }
 
+// A free-space wiper that ends (or is stopped) with its work folder still
+// there: the driver removes it when it is empty, and touches nothing else.
+TEST_F(FakeWiper, AnEmptyWorkFolderOfTheEndedWiperIsRemoved) {
+    struct Case {
+        const char* name;
+        const char* job;
+        bool withFile;
+        bool stopped;
+        bool folderStays;
+    };
+    const Case cases[] = {
+        {"free space, ended", kFreeJob, false, false, false},
+        {"free space, stopped", kFreeJob, false, true, false},
+        {"free space, a file inside", kFreeJob, true, false, true},
+        {"files: never looked at", kFilesJob, false, false, true},
+    };
+    // Made by the wiper itself: the test host refuses to free the space of
+    // a folder that exists and is no small test drive.
+    const std::string target = sandbox_ / "target";
+    const std::string other = target + "\\~kestrune-free-space.1";  // another wiper's
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetRecord();
+        kt::RemoveTree(target);
+        Script("mkdir " + target + "\nmkdir " + other + "\nwork " + target + (c.withFile ? " inside.bin" : "") + "\n" +
+               (c.stopped ? "out (=1% \"C:\\\\x\"\nhang\n" : "exit 0\n"));
+        const WiperRun run = RunWiper(sandbox_, {c.job, target, "1", c.stopped ? "1" : "0"});
+        EXPECT_EQ(run.result, "0x00000000");
+        const std::string work =
+            target + "\\~kestrune-free-space." + kt::ReadFileOrEmpty(sandbox_ / "fake-wiper-pid.txt");
+        EXPECT_EQ(kt::FolderExists(work), c.folderStays);
+        if (c.withFile) {
+            EXPECT_EQ(kt::ReadFileOrEmpty(work + "\\inside.bin"), "kept");
+        }
+        EXPECT_TRUE(kt::FolderExists(other));
+    }
+    kt::RemoveTree(target);
+}
+
 TEST(WiperDriver, MissingWiperGivesTheStartCode) {
     kt::HostSandbox sandbox;
     ASSERT_TRUE(sandbox.AddHost());
