@@ -16,7 +16,9 @@ bench="$root/build/bench"
 mkdir -p "$bench"
 cp "$root/build/dist/"*.dll "$bench/"
 i686-w64-mingw32-g++-posix -O2 -Wall -Wextra -static -std=c++17 -I"$root/include" \
-    "$root/bench/bench_host.cpp" "$root/build/dist/lib/libKestrune.dll.a" -o "$bench/kbench.exe"
+    "$root/bench/bench_host.cpp" "$root/bench/call_profile.cpp" "$root/build/dist/lib/libKestrune.dll.a" \
+    -o "$bench/kbench.exe"
+gcc -O2 -Wall -Wextra -std=c11 "$root/bench/native_floor.c" -o "$bench/native_floor"
 
 export KT_WINE_SETUP="$root/tests/wine-setup.sh"
 exec "$root/scripts/wine-env.sh" "$root/bench/steps.sh" "$bench"

@@ -52,10 +52,12 @@ void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_
                   WipeProgressCallback callback) noexcept;
 
 // SecureDelete of an entry that a folder listing has classified already.
-// folderFinal: the final path of its folder when the listing left the check
-// for links it shows as plain files to the walker (FileLinkCheck::kByWalker):
-// the engine makes it on the handle it overwrites through.
+// listing: the listing that gave it, when it left the check for links it
+// shows as plain files to the walker (FileLinkCheck::kByWalker): the engine
+// makes that check on the handle it overwrites through, and renames and
+// deletes the file through that one handle in the folder the listing holds
+// open.
 void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry, WipeProgressCallback callback,
-                       const std::wstring* folderFinal = nullptr) noexcept;
+                       frame::FolderListing* listing = nullptr) noexcept;
 
 }  // namespace kestrune::wipe
