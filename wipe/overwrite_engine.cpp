@@ -361,8 +361,10 @@ void WipeFile(const std::wstring& path, DWORD attributes, frame::LinkForm link, 
 
 }  // namespace
 
+bool PreparePatterns() noexcept { return PatternsReady != 0 || MakePatterns(); }
+
 bool SecureOverwrite(HANDLE file, std::uint32_t lengthLow, std::uint32_t lengthHigh) noexcept {
-    if (PatternsReady == 0 && !MakePatterns()) return false;
+    if (!PreparePatterns()) return false;
 
     const std::uint64_t length = (std::uint64_t{lengthHigh} << 32) | lengthLow;
     LARGE_INTEGER back;

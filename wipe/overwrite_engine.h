@@ -24,6 +24,10 @@ extern std::int32_t WipeCancelled;      // 1 once a progress callback asked to s
 extern std::uint8_t PatternsReady;      // 1 once PatternBuffers exist
 extern unsigned char* PatternBuffers[kPatternCount];  // made once, kept until the process ends
 
+// Makes PatternBuffers if they do not exist yet; false when they cannot be
+// made.
+[[nodiscard]] bool PreparePatterns() noexcept;
+
 // Overwrites length bytes from the file's current position, WipePasses
 // rounds of the three patterns, each pattern write flushed to the storage.
 // The position ends at the end of the region (with no round it stays). False
