@@ -11,6 +11,11 @@
 //   kbench profile FILES wipe PATH PASSES | profile FILES clean
 //                                  the same call once, with the time of each
 //                                  kind of system call per file (FILES files)
+//   kbench floor-wipe PATH PASSES | floor-clean PATH
+//                                  the system calls of the wipe or of the
+//                                  cleaner, made by this program without the
+//                                  library (the floor under Wine)
+//                                  prints: seconds=S files=N
 #include <windows.h>
 
 #include <cstdio>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "call_profile.h"
+#include "wine_floor.h"
 #include "kestrune.h"
 
 namespace {
@@ -122,8 +128,20 @@ int main(int argc, char** argv) {
         argv += 2;
     }
     if (argc == 2 && std::strcmp(argv[1], "clean") == 0) return Clean();
+    if ((argc == 4 && std::strcmp(argv[1], "floor-wipe") == 0) || (argc == 3 && std::strcmp(argv[1], "floor-clean") == 0)) {
+        unsigned files = 0;
+        const double seconds = argc == 4 ? kbench::WineFloorWipe(argv[2], static_cast<unsigned>(std::atoi(argv[3])), &files)
+                                         : kbench::WineFloorClean(argv[2], &files);
+        if (seconds < 0) {
+            std::fprintf(stderr, "kbench: the floor's calls failed after %u files\n", files);
+            return 1;
+        }
+        std::printf("seconds=%.3f files=%u\n", seconds, files);
+        return 0;
+    }
     if (argc == 4 && std::strcmp(argv[1], "wipe") == 0) return Wipe(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "rewrite") == 0) return Rewrite(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: kbench [profile FILES] wipe PATH PASSES | kbench [profile FILES] clean | kbench rewrite FILE ROUNDS\n");
+    std::fprintf(stderr, "usage: kbench [profile FILES] wipe PATH PASSES | kbench [profile FILES] clean | kbench rewrite FILE ROUNDS\n"
+                         "       kbench floor-wipe PATH PASSES | kbench floor-clean PATH\n");
     return 2;
 }

@@ -172,6 +172,11 @@ const std::wstring& FolderListing::FinalFolder() {
     return folderFinal_;
 }
 
+void FolderListing::KnowFinalFolder(std::wstring folderFinal) {
+    folderFinal_ = std::move(folderFinal);
+    folderFinalKnown_ = true;
+}
+
 HANDLE FolderListing::FolderHandle() {
     if (!folderHandleTried_) {
         folderHandleTried_ = true;

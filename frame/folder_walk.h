@@ -83,6 +83,12 @@ public:
     // the platform cannot give it.
     const std::wstring& FinalFolder();
 
+    // The final path, where the walk knows it already: a folder that a
+    // listing classified as a plain folder (no link) lies at its parent's
+    // final path joined with its name. A walk that raced with a rename sees
+    // the files below as links, and leaves them.
+    void KnowFinalFolder(std::wstring folderFinal);
+
     // The folder opened once for the walk that lists it (attributes and
     // traversal, every kind of sharing): its final path is read through it,
     // and names in it can be given relative to it. Null when it cannot be
