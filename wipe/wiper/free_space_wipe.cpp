@@ -23,6 +23,8 @@ constexpr std::uint64_t kFillFileLimit = std::uint64_t{1} << 30;
 // The fill is written in large writes, at the storage's rate; near the end
 // of the free space the smaller ones take what a larger one no longer finds.
 constexpr std::uint32_t kWriteSizes[] = {1u << 20, 64u << 10, 4u << 10, 512u};
+constexpr std::size_t kWriteSizeCount = sizeof kWriteSizes / sizeof kWriteSizes[0];
+constexpr std::size_t kFirstSmallWrite = 2;  // 4 KiB, a block of most file systems
 constexpr std::uint32_t kFillWrite = kWriteSizes[0];
 // Small files: few enough per folder for every file system to stay quick.
 constexpr int kEntriesPerFolder = 256;
@@ -192,9 +194,23 @@ private:
             if (end == FillEnd::kFailed) return false;
             // A file that can grow no further (its block map would need a
             // block of its own) may leave a last few blocks that a fresh file
-            // still gets: the fill ends with the first file that gets nothing.
-            if (end == FillEnd::kDiskFull && size == 0) return true;
+            // still gets: the fill ends with the first file that gets
+            // nothing, or once no free byte is left.
+            if (end == FillEnd::kDiskFull && (size == 0 || FreeBytes() == 0)) return true;
         }
+    }
+
+    // The free space now; unknown counts as some.
+    std::uint64_t FreeBytes() const {
+        ULARGE_INTEGER callerFree{};
+        ULARGE_INTEGER total{};
+        ULARGE_INTEGER totalFree{};
+        const std::wstring folder = JoinName(root_, L"");
+        if (!::GetDiskFreeSpaceExW(DisplayPath(folder).c_str(), &callerFree, &total, &totalFree) &&
+            !::GetDiskFreeSpaceExW(folder.c_str(), &callerFree, &total, &totalFree)) {
+            return 1;
+        }
+        return totalFree.QuadPart;
     }
 
     // One fill file. The first pass writes until the file or the disk is
@@ -217,7 +233,8 @@ private:
             // A short write is the disk filling up. Whatever a failed write
             // still added is part of the fill: the file's own size says what
             // the later passes cover (a full disk may not even let it be cut).
-            const DWORD error = count != 0 && count < chunk ? ERROR_DISK_FULL : ::GetLastError();
+            const bool shortWrite = count != 0 && count < chunk;
+            const DWORD error = shortWrite ? ERROR_DISK_FULL : ::GetLastError();
             if (!IsDiskFull(error)) {
                 progress_.Error(ErrorText("writing the fill failed", error));
                 return FillEnd::kFailed;
@@ -231,12 +248,17 @@ private:
                 Advance(static_cast<std::uint64_t>(actual.QuadPart) - size);
                 size = static_cast<std::uint64_t>(actual.QuadPart);
             }
-            if (write_ + 1 == sizeof kWriteSizes / sizeof kWriteSizes[0]) {
+            // The system put in what fitted: a smaller write meets the same
+            // full disk (and each failed one costs the file system a search).
+            if (shortWrite || write_ + 1 == kWriteSizeCount) {
                 diskFull = true;
                 break;
             }
             ++write_;
         }
+        // A next file can only find the last few blocks this one could not
+        // take: it starts with the small writes.
+        if (diskFull && write_ < kFirstSmallWrite) write_ = kFirstSmallWrite;
         if (!Flush(file)) return FillEnd::kFailed;
 
         for (std::uint64_t pass = 1; pass < passes_; ++pass) {
@@ -290,6 +312,9 @@ private:
         const unsigned char* data = wipe::PatternsReady != 0 ? wipe::PatternBuffers[2] : kZeros;
         SelfRemovingFolder* folder = &top_;
         int inFolder = 0;
+        // Data go into the entries while the file system takes them: once a
+        // write fails, the next ones would too.
+        bool writing = true;
         for (int made = 0; made < kEntryFileLimit; ++made) {
             if (inFolder == kEntriesPerFolder) {
                 auto next = std::make_unique<SelfRemovingFolder>();
@@ -304,7 +329,7 @@ private:
                                           CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
             if (!file) return;  // no free entry left
             DWORD written = 0;
-            ::WriteFile(file.get(), data, kEntryDataSize, &written, nullptr);  // a full disk may take none
+            if (writing) writing = ::WriteFile(file.get(), data, kEntryDataSize, &written, nullptr) && written != 0;
             folder->KeepAbove(file.get());
             top_.KeepAbove(folder->Highest());
             entries_.push_back(std::move(file));
