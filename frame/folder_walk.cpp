@@ -161,9 +161,26 @@ bool FolderListing::Next(FolderEntry* entry) {
 const std::wstring& FolderListing::FinalFolder() {
     if (!folderFinalKnown_) {
         folderFinalKnown_ = true;
-        folderFinal_ = FinalPathOf(folder_, true);
+        const HANDLE folder = FolderHandle();
+        if (folder != nullptr) folderFinal_ = FinalPathOfHandle(folder);
     }
     return folderFinal_;
+}
+
+void FolderListing::KnowFinalFolder(std::wstring folderFinal) {
+    folderFinal_ = std::move(folderFinal);
+    folderFinalKnown_ = true;
+}
+
+HANDLE FolderListing::FolderHandle() {
+    if (!folderHandleTried_) {
+        folderHandleTried_ = true;
+        // Attribute and traversal access only: it conflicts with no other
+        // opener's sharing, and links on the way are resolved.
+        folderHandle_.reset(::CreateFileW(folder_.c_str(), FILE_READ_ATTRIBUTES | FILE_TRAVERSE | SYNCHRONIZE,
+                                          kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    }
+    return folderHandle_ ? folderHandle_.get() : nullptr;
 }
 
 void FolderListing::Classify(FolderEntry* entry) {

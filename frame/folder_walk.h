@@ -83,6 +83,18 @@ public:
     // the platform cannot give it.
     const std::wstring& FinalFolder();
 
+    // The final path, where the walk knows it already: a folder that a
+    // listing classified as a plain folder (no link) lies at its parent's
+    // final path joined with its name. A walk that raced with a rename sees
+    // the files below as links, and leaves them.
+    void KnowFinalFolder(std::wstring folderFinal);
+
+    // The folder opened once for the walk that lists it (attributes and
+    // traversal, every kind of sharing): its final path is read through it,
+    // and names in it can be given relative to it. Null when it cannot be
+    // opened. It stays open until the listing ends.
+    HANDLE FolderHandle();
+
 private:
     void Classify(FolderEntry* entry);
     bool TakeCurrent(FolderEntry* entry);
@@ -96,6 +108,8 @@ private:
     FileLinkCheck check_;
     std::wstring folderFinal_;  // the folder's final path, made on first need
     bool folderFinalKnown_ = false;
+    UniqueFile folderHandle_;  // opened on first need
+    bool folderHandleTried_ = false;
 };
 
 // True when a file's final path is its own listed path (folderFinal joined

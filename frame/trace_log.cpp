@@ -34,6 +34,54 @@ void RefreshTraceSwitch() noexcept {
     }
 }
 
+// While the switch is off, the registry is watched for a change instead of
+// being read for every message: the machine's software key, with all below
+// it (the switch's own key may not exist yet, or be deleted and made again).
+// A change sets the event; the next message sees it, arms the watch again
+// and reads the switch. Where no watch can be set, every message reads it.
+class SwitchWatch {
+public:
+    // True when the switch must be read for this message.
+    bool SwitchMayHaveChanged() noexcept {
+        if (armed_) {
+            if (::WaitForSingleObject(changed_.get(), 0) != WAIT_OBJECT_0) return false;
+            armed_ = false;
+        }
+        if (!failed_) failed_ = !Arm();
+        return true;
+    }
+
+    // Logging is on for good: nothing more to watch.
+    void Stop() noexcept {
+        armed_ = false;
+        failed_ = true;
+        key_.reset();
+        changed_.reset();
+    }
+
+private:
+    // Armed before the switch is read, so that no change in between is lost.
+    bool Arm() noexcept {
+        if (!key_ &&
+            ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kWatchedKey, 0, KEY_NOTIFY, key_.put()) != ERROR_SUCCESS) {
+            return false;
+        }
+        if (!changed_) changed_.reset(::CreateEventA(nullptr, FALSE, FALSE, nullptr));
+        if (!changed_) return false;
+        armed_ = ::RegNotifyChangeKeyValue(key_.get(), TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
+                                           changed_.get(), TRUE) == ERROR_SUCCESS;
+        return armed_;
+    }
+
+    static constexpr char kWatchedKey[] = "SOFTWARE";
+    UniqueKey key_;
+    UniqueKernelHandle changed_;
+    bool armed_ = false;
+    bool failed_ = false;  // no watch: every message reads the switch
+};
+
+SwitchWatch g_switchWatch;
+
 void AppendToLogFile(const char* message) noexcept {
     char path[kPathBufferSize] = {};
     // Without a desktop folder there is no log file to write.
@@ -63,7 +111,10 @@ void AppendToLogFile(const char* message) noexcept {
 void TraceLog(const char* message) noexcept {
     if (message == nullptr) message = "";
     const DWORD lastError = ::GetLastError();  // callers report it after tracing
-    if (g_traceSwitch == 0) RefreshTraceSwitch();
+    if (g_traceSwitch == 0 && g_switchWatch.SwitchMayHaveChanged()) {
+        RefreshTraceSwitch();
+        if (g_traceSwitch != 0) g_switchWatch.Stop();
+    }
     if (g_traceSwitch != 0) AppendToLogFile(message);
     ::OutputDebugStringA(message);
     ::SetLastError(lastError);

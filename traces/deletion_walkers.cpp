@@ -20,12 +20,21 @@ using frame::TraceLog;
 
 constexpr wchar_t kAllNames[] = L"*";
 
-std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePattern, ScanCallback callback) {
+// The final path of a plain folder that a listing gave: its parent's, with
+// its name ("" where the parent's is not known).
+std::wstring FinalOfSubfolder(FolderListing& listing, const FolderEntry& entry) {
+    const std::wstring& parent = listing.FinalFolder();
+    return parent.empty() ? std::wstring() : JoinName(parent, entry.name);
+}
+
+std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePattern, ScanCallback callback,
+                           std::wstring folderFinal = std::wstring()) {
     std::uint32_t result = 1;
     // Each file is opened once, for the link check, its attributes and its
-    // deletion.
+    // deletion; the folder's final path comes from its parent's.
     FolderListing listing(folder, namePattern, frame::FileLinkCheck::kByWalker);
     if (!listing.ok()) return listing.error();
+    if (!folderFinal.empty()) listing.KnowFinalFolder(std::move(folderFinal));
 
     FolderEntry entry;
     while (listing.Next(&entry)) {
@@ -39,7 +48,7 @@ std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePat
                 }
                 break;
             case EntryKind::kFolder:
-                result = WalkDeleting(path, kAllNames, callback);
+                result = WalkDeleting(path, kAllNames, callback, FinalOfSubfolder(listing, entry));
                 if (result == 0) return 0;  // a stop below ends every level
                 if (!frame::RemoveFolderAt(path)) {
                     TraceLog("RemoveDirectory Failed!");
@@ -73,9 +82,11 @@ std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePat
     return result;
 }
 
-std::uint32_t WalkErasing(const std::wstring& folder, std::wstring_view namePattern) {
+std::uint32_t WalkErasing(const std::wstring& folder, std::wstring_view namePattern,
+                          std::wstring folderFinal = std::wstring()) {
     FolderListing listing(folder, namePattern, frame::FileLinkCheck::kByWalker);
     if (!listing.ok()) return listing.error();
+    if (!folderFinal.empty()) listing.KnowFinalFolder(std::move(folderFinal));
     FolderEntry entry;
     while (listing.Next(&entry)) {
         const std::wstring path = listing.PathOf(entry);
@@ -84,7 +95,7 @@ std::uint32_t WalkErasing(const std::wstring& folder, std::wstring_view namePatt
                 (void)frame::RemoveLink(path, entry.link);
                 break;
             case EntryKind::kFolder:
-                (void)WalkErasing(path, kAllNames);
+                (void)WalkErasing(path, kAllNames, FinalOfSubfolder(listing, entry));
                 (void)frame::RemoveFolderAt(path);
                 break;
             case EntryKind::kFile: {

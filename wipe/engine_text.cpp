@@ -10,11 +10,16 @@ std::size_t NamePartStart(std::wstring_view path) noexcept {
     return 0;
 }
 
-std::wstring ObscuredName(std::wstring_view path, wchar_t letter) {
-    std::wstring working(path);
-    for (std::size_t i = NamePartStart(path); i < working.size(); ++i) {
+void ObscureName(std::wstring* path, wchar_t letter) noexcept {
+    std::wstring& working = *path;
+    for (std::size_t i = NamePartStart(working); i < working.size(); ++i) {
         if (working[i] != L'.') working[i] = letter;
     }
+}
+
+std::wstring ObscuredName(std::wstring_view path, wchar_t letter) {
+    std::wstring working(path);
+    ObscureName(&working, letter);
     return working;
 }
 

@@ -19,6 +19,10 @@ std::size_t NamePartStart(std::wstring_view path) noexcept;
 // letter (a surrogate pair becomes two).
 std::wstring ObscuredName(std::wstring_view path, wchar_t letter);
 
+// The same in place: a path that went through one letter goes to the next
+// (dots stay where they are, so the result is ObscuredName of the original).
+void ObscureName(std::wstring* path, wchar_t letter) noexcept;
+
 // Percent of a file after done of its first last bytes are overwritten,
 // truncated (last > 0).
 int ProgressPercent(std::uint64_t done, std::uint64_t last) noexcept;

@@ -106,13 +106,28 @@ bool RenameInFolder(NtSetInformationFileFn setInformation, HANDLE file, HANDLE f
     return setInformation(file, &status, &info, size, kFileRenameInformation) >= 0;
 }
 
+// Renames the open file through the letters in its open folder; the path
+// it ends with. Stops at the first rename that fails.
+std::wstring RenameOpenFile(NtSetInformationFileFn setInformation, HANDLE file, HANDLE folder,
+                            const std::wstring& path) {
+    const std::size_t nameStart = NamePartStart(path);
+    // Two buffers of the path's length, the letters replaced in place.
+    std::wstring finalPath = path;
+    std::wstring working = path;
+    for (int i = 0; i < kLetters; ++i) {
+        ObscureName(&working, static_cast<wchar_t>(L'A' + i));
+        if (!RenameInFolder(setInformation, file, folder, std::wstring_view(working).substr(nameStart))) break;
+        finalPath.assign(working);
+    }
+    return finalPath;
+}
+
 // ObscureFileName for a path already known to be no hidden link.
 std::wstring RenameThroughLetters(const std::wstring& path) noexcept {
     try {
         std::wstring finalPath = path;
         std::wstring_view folderPath;
         if (!SplitLastName(path, &folderPath, nullptr)) return finalPath;
-        const std::size_t nameStart = NamePartStart(path);
 
         // The file and its folder stay open for all renames; where they
         // cannot be opened so, each rename goes by name.
@@ -129,15 +144,11 @@ std::wstring RenameThroughLetters(const std::wstring& path) noexcept {
                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
             }
         }
-        const bool byHandle = file && folder;
+        if (file && folder) return RenameOpenFile(setInformation, file.get(), folder.get(), path);
 
         for (int i = 0; i < kLetters; ++i) {
             const std::wstring working = ObscuredName(path, static_cast<wchar_t>(L'A' + i));
-            const bool renamed =
-                byHandle ? RenameInFolder(setInformation, file.get(), folder.get(),
-                                          std::wstring_view(working).substr(nameStart))
-                         : ::MoveFileW(finalPath.c_str(), working.c_str()) != FALSE;
-            if (!renamed) break;
+            if (!::MoveFileW(finalPath.c_str(), working.c_str())) break;
             finalPath = working;
         }
         return finalPath;
@@ -153,6 +164,43 @@ void RemoveUnderObscuredName(const std::wstring& path) noexcept {
     if (!::DeleteFileW(finalPath.c_str())) ::MoveFileW(finalPath.c_str(), path.c_str());
 }
 
+bool MarkForDeletion(HANDLE file) noexcept {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+// The renames and the deletion through the handle the file was overwritten
+// through, in the folder the walk holds open (or one opened here). False
+// when that cannot be done: then nothing has changed yet, and the caller
+// closes the file and goes by name.
+bool RemoveOpenFileUnderObscuredName(HANDLE file, const std::wstring& path, frame::FolderListing* listing) noexcept {
+    try {
+        const NtSetInformationFileFn setInformation = RenameQuery();
+        if (setInformation == nullptr) return false;
+        UniqueFile ownFolder;
+        HANDLE folder = listing != nullptr ? listing->FolderHandle() : nullptr;
+        if (folder == nullptr) {
+            std::wstring_view folderPath;
+            if (!SplitLastName(path, &folderPath, nullptr)) return false;
+            ownFolder.reset(::CreateFileW(std::wstring(folderPath).c_str(), FILE_TRAVERSE | SYNCHRONIZE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            if (!ownFolder) return false;
+            folder = ownFolder.get();
+        }
+        const std::wstring finalPath = RenameOpenFile(setInformation, file, folder, path);
+        // The file goes when the handle is closed; one that cannot go gets
+        // back the name it had on entry.
+        if (!MarkForDeletion(file) && finalPath != path) {
+            (void)RenameInFolder(setInformation, file, folder, std::wstring_view(path).substr(NamePartStart(path)));
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 enum class WipeOpen { kOpened, kHiddenLink, kFailed };
 
 constexpr DWORD kClearedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -163,32 +211,49 @@ bool SetAttributesOf(HANDLE file, DWORD attributes) {
     return ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
 }
 
-bool IsHiddenLink(HANDLE file, const std::wstring& path, const std::wstring* folderFinal) {
-    if (folderFinal == nullptr || folderFinal->empty()) return false;
+bool IsHiddenLink(HANDLE file, const std::wstring& path, frame::FolderListing* listing) {
+    if (listing == nullptr) return false;
+    const std::wstring& folderFinal = listing->FinalFolder();
+    if (folderFinal.empty()) return false;
     std::wstring_view name;
     if (!SplitLastName(path, nullptr, &name)) return false;
     const std::wstring fileFinal = frame::FinalPathOfHandle(file);
-    return !fileFinal.empty() && !frame::IsOwnFinalPath(fileFinal, *folderFinal, name);
+    return !fileFinal.empty() && !frame::IsOwnFinalPath(fileFinal, folderFinal, name);
+}
+
+// The file opened for its overwrite, if it can be, with the right to rename
+// and delete it too (*renamable): one open for the whole wipe. Another
+// program that holds it without sharing its deletion keeps that right from
+// this open only; the file is still overwritten, and goes by name later.
+HANDLE OpenForOverwrite(const std::wstring& path, bool* renamable) {
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    constexpr DWORD kAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+    HANDLE file = ::CreateFileW(path.c_str(), kAccess | DELETE, kShare, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_WRITE_THROUGH, nullptr);
+    *renamable = file != INVALID_HANDLE_VALUE;
+    if (file != INVALID_HANDLE_VALUE) return file;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return file;
+    file = ::CreateFileW(path.c_str(), kAccess, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (file == INVALID_HANDLE_VALUE) ::SetLastError(error);
+    return file;
 }
 
 // The file opened for its overwrite, with its attributes set to normal.
-// folderFinal (the final path of the file's folder, from a listing that
-// left the check to the walker): the handle itself shows whether the name
-// is a link the platform lists as a plain file, before anything changes.
-// A file that cannot be opened keeps its attributes.
-WipeOpen OpenForWipe(const std::wstring& path, DWORD attributes, const std::wstring* folderFinal, UniqueFile* file) {
-    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    constexpr DWORD kAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
-    if (folderFinal == nullptr) {
+// listing (the walk's listing of the file's folder, which left the check to
+// the walker): the handle itself shows whether the name is a link the
+// platform lists as a plain file, before anything changes. A file that
+// cannot be opened keeps its attributes.
+WipeOpen OpenForWipe(const std::wstring& path, DWORD attributes, frame::FolderListing* listing, UniqueFile* file,
+                     bool* renamable) {
+    if (listing == nullptr) {
         ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        file->reset(::CreateFileW(path.c_str(), kAccess, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH,
-                                  nullptr));
+        file->reset(OpenForOverwrite(path, renamable));
         if (*file) return WipeOpen::kOpened;
         if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(path.c_str(), attributes);
         return WipeOpen::kFailed;
     }
-    file->reset(
-        ::CreateFileW(path.c_str(), kAccess, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
+    file->reset(OpenForOverwrite(path, renamable));
     if (!*file) {
         // A read-only file opens for writing only once its attribute is
         // cleared, which is done through a handle of its own.
@@ -197,18 +262,17 @@ WipeOpen OpenForWipe(const std::wstring& path, DWORD attributes, const std::wstr
                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                 OPEN_EXISTING, 0, nullptr));
         if (!attributesOnly) return WipeOpen::kFailed;
-        if (IsHiddenLink(attributesOnly.get(), path, folderFinal)) return WipeOpen::kHiddenLink;
+        if (IsHiddenLink(attributesOnly.get(), path, listing)) return WipeOpen::kHiddenLink;
         if (!SetAttributesOf(attributesOnly.get(), FILE_ATTRIBUTE_NORMAL)) return WipeOpen::kFailed;
         attributesOnly.reset();
-        file->reset(
-            ::CreateFileW(path.c_str(), kAccess, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr));
+        file->reset(OpenForOverwrite(path, renamable));
         if (!*file) {
             ::SetFileAttributesW(path.c_str(), attributes);  // no link: the name is the file's own
             return WipeOpen::kFailed;
         }
         return WipeOpen::kOpened;
     }
-    if (IsHiddenLink(file->get(), path, folderFinal)) {
+    if (IsHiddenLink(file->get(), path, listing)) {
         file->reset();
         return WipeOpen::kHiddenLink;
     }
@@ -218,7 +282,7 @@ WipeOpen OpenForWipe(const std::wstring& path, DWORD attributes, const std::wstr
 
 // The wipe of one file whose link form is known.
 void WipeFile(const std::wstring& path, DWORD attributes, frame::LinkForm link, std::uint64_t size,
-              WipeProgressCallback callback, const std::wstring* folderFinal) noexcept {
+              WipeProgressCallback callback, frame::FolderListing* listing) noexcept {
     switch (link) {
     case frame::LinkForm::kNone:
         break;
@@ -233,7 +297,8 @@ void WipeFile(const std::wstring& path, DWORD attributes, frame::LinkForm link, 
         return;
     }
     UniqueFile file;
-    switch (OpenForWipe(path, attributes, folderFinal, &file)) {
+    bool renamable = false;
+    switch (OpenForWipe(path, attributes, listing, &file, &renamable)) {
     case WipeOpen::kOpened:
         break;
     case WipeOpen::kHiddenLink:
@@ -287,14 +352,19 @@ void WipeFile(const std::wstring& path, DWORD attributes, frame::LinkForm link, 
             }
         }
     }
+    // A stop asked for keeps every file where it is.
+    if (WipeCancelled != 0) return;
+    if (renamable && RemoveOpenFileUnderObscuredName(file.get(), path, listing)) return;
     file.reset();
     RemoveUnderObscuredName(path);
 }
 
 }  // namespace
 
+bool PreparePatterns() noexcept { return PatternsReady != 0 || MakePatterns(); }
+
 bool SecureOverwrite(HANDLE file, std::uint32_t lengthLow, std::uint32_t lengthHigh) noexcept {
-    if (PatternsReady == 0 && !MakePatterns()) return false;
+    if (!PreparePatterns()) return false;
 
     const std::uint64_t length = (std::uint64_t{lengthHigh} << 32) | lengthLow;
     LARGE_INTEGER back;
@@ -349,9 +419,9 @@ void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_
 }
 
 void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry, WipeProgressCallback callback,
-                       const std::wstring* folderFinal) noexcept {
+                       frame::FolderListing* listing) noexcept {
     TraceLog("SecureDelete IN: ", path);
-    WipeFile(path, entry.attributes, entry.link, entry.size, callback, folderFinal);
+    WipeFile(path, entry.attributes, entry.link, entry.size, callback, listing);
 }
 
 }  // namespace kestrune::wipe

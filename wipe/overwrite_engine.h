@@ -24,6 +24,10 @@ extern std::int32_t WipeCancelled;      // 1 once a progress callback asked to s
 extern std::uint8_t PatternsReady;      // 1 once PatternBuffers exist
 extern unsigned char* PatternBuffers[kPatternCount];  // made once, kept until the process ends
 
+// Makes PatternBuffers if they do not exist yet; false when they cannot be
+// made.
+[[nodiscard]] bool PreparePatterns() noexcept;
+
 // Overwrites length bytes from the file's current position, WipePasses
 // rounds of the three patterns, each pattern write flushed to the storage.
 // The position ends at the end of the region (with no round it stays). False
@@ -52,10 +56,12 @@ void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_
                   WipeProgressCallback callback) noexcept;
 
 // SecureDelete of an entry that a folder listing has classified already.
-// folderFinal: the final path of its folder when the listing left the check
-// for links it shows as plain files to the walker (FileLinkCheck::kByWalker):
-// the engine makes it on the handle it overwrites through.
+// listing: the listing that gave it, when it left the check for links it
+// shows as plain files to the walker (FileLinkCheck::kByWalker): the engine
+// makes that check on the handle it overwrites through, and renames and
+// deletes the file through that one handle in the folder the listing holds
+// open.
 void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry, WipeProgressCallback callback,
-                       const std::wstring* folderFinal = nullptr) noexcept;
+                       frame::FolderListing* listing = nullptr) noexcept;
 
 }  // namespace kestrune::wipe

@@ -30,7 +30,9 @@ void RemoveWipedFolder(const std::wstring& path) noexcept {
 }
 
 void WipeFiles(const std::wstring& folder, const std::wstring& filePattern, WipeProgressCallback callback) {
-    // The engine opens each file once: the link check goes on that handle.
+    // The engine opens each file once: the link check, the overwrite, the
+    // renames and the deletion go through that handle, in this listing's
+    // folder handle.
     FolderListing listing(folder, filePattern, frame::FileLinkCheck::kByWalker);
     if (!listing.ok()) {
         TraceLog("FindFirstFile failed");
@@ -42,7 +44,7 @@ void WipeFiles(const std::wstring& folder, const std::wstring& filePattern, Wipe
         const std::wstring full = listing.PathOf(entry);
         TraceLog("Founding File:");
         TraceLog("", full);
-        WipeFoundEntry(entry, full, callback, &listing.FinalFolder());
+        WipeFoundEntry(entry, full, callback, &listing);
         if (WipeCancelled != 0) break;
     }
 }
@@ -70,9 +72,9 @@ void WipeFolders(const std::wstring& folder, const std::wstring& folderPattern, 
 }  // namespace
 
 void WipeFoundEntry(const FolderEntry& entry, const std::wstring& fullPath, WipeProgressCallback callback,
-                    const std::wstring* folderFinal) noexcept {
+                    FolderListing* listing) noexcept {
     if (IsFolderEntry(entry)) return;
-    SecureDeleteEntry(fullPath, entry, callback, folderFinal);
+    SecureDeleteEntry(fullPath, entry, callback, listing);
 }
 
 void WipeTree(const std::wstring& pathText, std::wstring& pattern, WipeProgressCallback callback) noexcept {

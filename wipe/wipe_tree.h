@@ -21,8 +21,8 @@ extern std::uint8_t RemoveFolders;  // 1 when folders met are removed after thei
 void WipeTree(const std::wstring& pathText, std::wstring& pattern, WipeProgressCallback callback) noexcept;
 
 // A folder entry of a listing is passed over; a file goes to SecureDelete
-// with the size the listing gave (folderFinal: see SecureDeleteEntry).
+// with the size the listing gave (listing: see SecureDeleteEntry).
 void WipeFoundEntry(const frame::FolderEntry& entry, const std::wstring& fullPath, WipeProgressCallback callback,
-                    const std::wstring* folderFinal = nullptr) noexcept;
+                    frame::FolderListing* listing = nullptr) noexcept;
 
 }  // namespace kestrune::wipe

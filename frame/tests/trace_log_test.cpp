@@ -16,13 +16,16 @@ namespace {
 constexpr char kSwitchKey[] = "SOFTWARE\\MORVANTE\\Debug";
 
 // Each argument is a message, except "@on" / "@off" (set the switch while
-// running) and "@null" (a null message).
+// running, making its key where it is missing), "@drop" (delete its key) and
+// "@null" (a null message).
 KT_SCENARIO(TraceMessages) {
     for (const std::string& arg : args) {
         if (arg == "@on") {
             kt::SetDword(HKEY_LOCAL_MACHINE, kSwitchKey, "wind", 1);
         } else if (arg == "@off") {
             kt::SetDword(HKEY_LOCAL_MACHINE, kSwitchKey, "wind", 0);
+        } else if (arg == "@drop") {
+            kt::DeleteKeyTree(HKEY_LOCAL_MACHINE, kSwitchKey);
         } else if (arg == "@null") {
             kestrune::frame::TraceLog(nullptr);
         } else {
@@ -82,6 +85,8 @@ TEST_F(TraceLogTest, FileBytesBySwitchAndMessages) {
         {"type not examined", Switch::TextOne, {"t"}, true, "\r\nt"},
         {"value longer than 4 bytes", Switch::EightBytes, {"a"}, false, ""},
         {"switched on while running", Switch::Zero, {"x", "@on", "y", "@off", "z"}, true, "\r\ny\r\nz"},
+        {"key made while running", Switch::Absent, {"x", "w", "@on", "y"}, true, "\r\ny"},
+        {"key deleted and made again while running", Switch::Zero, {"x", "@drop", "w", "@on", "y"}, true, "\r\ny"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +104,7 @@ TEST_F(TraceLogTest, FileBytesBySwitchAndMessages) {
         // Every message reaches the debugger output, whatever the switch.
         std::vector<std::string> expected;
         for (const std::string& m : c.messages) {
-            if (m == "@on" || m == "@off") continue;
+            if (m == "@on" || m == "@off" || m == "@drop") continue;
             expected.push_back(m == "@null" ? "" : m);
         }
         ASSERT_TRUE(debug.ok());

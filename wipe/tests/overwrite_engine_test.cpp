@@ -51,6 +51,7 @@ using AllocFn = LPVOID(WINAPI*)(LPVOID, SIZE_T, DWORD, DWORD);
 using FreeFn = BOOL(WINAPI*)(LPVOID, SIZE_T, DWORD);
 using GetProcFn = FARPROC(WINAPI*)(HMODULE, LPCSTR);
 using NtSetInformationFileFn = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
+using SetInformationByHandleFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 
 WriteFileFn g_realWrite;
 FlushFn g_realFlush;
@@ -60,6 +61,7 @@ AllocFn g_realAlloc;
 FreeFn g_realFree;
 GetProcFn g_realGetProc;
 NtSetInformationFileFn g_realSetInformation;
+SetInformationByHandleFn g_realSetByHandle;
 
 int PatternOf(const void* buffer) {
     for (int i = 0; i < kPatternCount; ++i) {
@@ -100,6 +102,15 @@ BOOL WINAPI MaybeFailDelete(LPCWSTR path) {
         return FALSE;
     }
     return g_realDelete(path);
+}
+
+// The deletion through a handle fails the same way.
+BOOL WINAPI MaybeFailDisposition(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size) {
+    if (g_system.armed && g_system.failDelete && kind == FileDispositionInfo) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return g_realSetByHandle(file, kind, information, size);
 }
 
 LPVOID WINAPI CountAlloc(LPVOID address, SIZE_T size, DWORD type, DWORD protection) {
@@ -167,7 +178,8 @@ public:
           delete_("kernel32.dll", "DeleteFileW", reinterpret_cast<void*>(&MaybeFailDelete)),
           alloc_("kernel32.dll", "VirtualAlloc", reinterpret_cast<void*>(&CountAlloc)),
           free_("kernel32.dll", "VirtualFree", reinterpret_cast<void*>(&CountFree)),
-          getProc_("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&HookGetProcAddress)) {
+          getProc_("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&HookGetProcAddress)),
+          byHandle_("kernel32.dll", "SetFileInformationByHandle", reinterpret_cast<void*>(&MaybeFailDisposition)) {
         g_realWrite = reinterpret_cast<WriteFileFn>(write_.original());
         g_realFlush = reinterpret_cast<FlushFn>(flush_.original());
         g_realMove = reinterpret_cast<MoveFn>(move_.original());
@@ -175,13 +187,15 @@ public:
         g_realAlloc = reinterpret_cast<AllocFn>(alloc_.original());
         g_realFree = reinterpret_cast<FreeFn>(free_.original());
         g_realGetProc = reinterpret_cast<GetProcFn>(getProc_.original());
+        g_realSetByHandle = reinterpret_cast<SetInformationByHandleFn>(byHandle_.original());
     }
     bool ok() const {
-        return write_.ok() && flush_.ok() && move_.ok() && delete_.ok() && alloc_.ok() && free_.ok() && getProc_.ok();
+        return write_.ok() && flush_.ok() && move_.ok() && delete_.ok() && alloc_.ok() && free_.ok() && getProc_.ok() &&
+               byHandle_.ok();
     }
 
 private:
-    ImportHook write_, flush_, move_, delete_, alloc_, free_, getProc_;
+    ImportHook write_, flush_, move_, delete_, alloc_, free_, getProc_, byHandle_;
 };
 
 // ---- The progress callback ----
@@ -464,6 +478,8 @@ TEST_F(OverwriteEngine, ObscureFileNameStopsAtTheFirstFailedRename) {
 }
 
 TEST_F(OverwriteEngine, FailedDeletionGivesTheNameBack) {
+    // Renamed and deleted through the handle it was overwritten through: the
+    // name comes back the same way.
     ASSERT_TRUE(kt::MakeTree(folder_, {"report.doc"}));
     SystemHooks hooks;
     ASSERT_TRUE(hooks.ok());
@@ -474,10 +490,26 @@ TEST_F(OverwriteEngine, FailedDeletionGivesTheNameBack) {
         SecureDelete(kt::LibraryPath(folder_ + "\\report.doc"), 0, 10, nullptr);
     }
     EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"report.doc"});
-    EXPECT_EQ(g_system.nativeRenames.size(), 26u);
-    const std::vector<std::pair<std::string, std::string>> back = {
-        {folder_ + "\\ZZZZZZ.ZZZ", folder_ + "\\report.doc"}};
-    EXPECT_EQ(g_system.moves, back);
+    std::vector<std::string> renames = NamesThroughTheLetters();
+    renames.push_back("report.doc");
+    EXPECT_EQ(g_system.nativeRenames, renames);
+    EXPECT_TRUE(g_system.moves.empty());
+}
+
+TEST_F(OverwriteEngine, FailedDeletionByNameGivesTheNameBack) {
+    ASSERT_TRUE(kt::MakeTree(folder_, {"report.doc"}));
+    SystemHooks hooks;
+    ASSERT_TRUE(hooks.ok());
+    g_system.noNativeRename = true;
+    g_system.failDelete = true;
+    WipePasses = 1;
+    {
+        Armed armed;
+        SecureDelete(kt::LibraryPath(folder_ + "\\report.doc"), 0, 10, nullptr);
+    }
+    EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"report.doc"});
+    ASSERT_EQ(g_system.moves.size(), 27u);
+    EXPECT_EQ(g_system.moves.back(), std::make_pair(folder_ + "\\ZZZZZZ.ZZZ", folder_ + "\\report.doc"));
 }
 
 TEST_F(OverwriteEngine, FailedWriteOrFlushKeepsTheFile) {
@@ -605,6 +637,28 @@ TEST_F(OverwriteEngine, FileHeldWithoutWriteSharingIsLeftUntouched) {
     const std::vector<std::string> lines = capture.Messages(::GetCurrentProcessId());
     EXPECT_EQ(lines, (std::vector<std::string>{"SecureDelete IN: " + path, "SecureDelete CreateFile failed!"}));
     ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(OverwriteEngine, FileHeldWithoutDeleteSharingIsOverwrittenAndStays) {
+    // Another program may write the file but not delete it: the overwrite
+    // goes on, the renames and the deletion cannot, and the name stays.
+    const std::string path = folder_ + "\\held.txt";
+    ASSERT_TRUE(kt::MakeFolders(folder_));
+    ASSERT_TRUE(kt::WriteFileBytes(path, "the original"));
+    kt::DebugOutputCapture capture;
+    ASSERT_TRUE(capture.ok());
+    WipePasses = 1;
+    {
+        kt::OpenFileHold hold(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(hold.ok());
+        SecureDelete(kt::LibraryPath(path), 0, 12, nullptr);
+    }
+    EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"held.txt"});
+    const std::string after = kt::ReadFileOrEmpty(path);
+    EXPECT_EQ(after.size(), 12u);
+    EXPECT_NE(after, "the original");
+    const std::vector<std::string> lines = capture.Messages(::GetCurrentProcessId());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "SecureDelete CreateFile failed!"), lines.end());
 }
 
 TEST_F(OverwriteEngine, FileLinkNeverReachesItsTarget) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,9 +21,12 @@ namespace {
 using wipe::kWorkFolderPrefix;
 // Below the 4 GiB file limit of FAT32.
 constexpr std::uint64_t kFillFileLimit = std::uint64_t{1} << 30;
-// Regions written with every round at once; near the end of the free space
-// the smaller ones take what a larger one no longer finds.
-constexpr std::uint32_t kRegionSizes[] = {8u << 20, 1u << 20, 64u << 10, 4u << 10, 512u};
+// The fill is written in large writes, at the storage's rate; near the end
+// of the free space the smaller ones take what a larger one no longer finds.
+constexpr std::uint32_t kWriteSizes[] = {1u << 20, 64u << 10, 4u << 10, 512u};
+constexpr std::size_t kWriteSizeCount = sizeof kWriteSizes / sizeof kWriteSizes[0];
+constexpr std::size_t kFirstSmallWrite = 2;  // 4 KiB, a block of most file systems
+constexpr std::uint32_t kFillWrite = kWriteSizes[0];
 // Small files: few enough per folder for every file system to stay quick.
 constexpr int kEntriesPerFolder = 256;
 constexpr int kEntryFileLimit = 4096;
@@ -99,6 +103,30 @@ private:
     std::vector<UniqueFile> handles_;
 };
 
+// The engine's three patterns, each repeated over one large write.
+class FillPatterns {
+public:
+    bool Make() {
+        if (!wipe::PreparePatterns()) return false;
+        try {
+            for (int pattern = 0; pattern < wipe::kPatternCount; ++pattern) {
+                buffers_[pattern].resize(kFillWrite);
+                for (std::uint32_t at = 0; at < kFillWrite; at += wipe::kBlockSize) {
+                    std::memcpy(buffers_[pattern].data() + at, wipe::PatternBuffers[pattern], wipe::kBlockSize);
+                }
+            }
+        } catch (...) {
+            return false;
+        }
+        return true;
+    }
+    const unsigned char* Of(std::uint64_t pass) const { return buffers_[pass % wipe::kPatternCount].data(); }
+
+private:
+    std::vector<unsigned char> buffers_[wipe::kPatternCount];
+};
+static_assert(kFillWrite % wipe::kBlockSize == 0, "whole pattern blocks in a write");
+
 class FreeSpaceWipe {
 public:
     FreeSpaceWipe(ProgressWriter& progress, std::wstring root) : progress_(progress), root_(std::move(root)) {}
@@ -115,6 +143,11 @@ public:
             return false;
         }
         estimate_ = totalFree.QuadPart > callerFree.QuadPart ? totalFree.QuadPart : callerFree.QuadPart;
+        passes_ = std::uint64_t{wipe::WipePasses} * wipe::kPatternCount;
+        if (!patterns_.Make()) {
+            progress_.Error("cannot make the patterns");
+            return false;
+        }
         RemoveLeftOverFolders();
         progress_.Update(0, root_);
 
@@ -155,8 +188,10 @@ private:
     bool Fill() {
         for (int index = static_cast<int>(fills_.size());; ++index) {
             const std::wstring name = JoinName(top_.path(), L"fill" + std::to_wstring(index) + L".bin");
+            // No write-through: each pass is flushed as a whole, which keeps
+            // the passes apart on the storage.
             UniqueFile file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_WRITE_THROUGH, nullptr));
+                                          FILE_FLAG_DELETE_ON_CLOSE, nullptr));
             if (!file) {
                 const DWORD error = ::GetLastError();
                 if (IsDiskFull(error)) return true;
@@ -171,37 +206,117 @@ private:
             if (end == FillEnd::kFailed) return false;
             // A file that can grow no further (its block map would need a
             // block of its own) may leave a last few blocks that a fresh file
-            // still gets: the fill ends with the first file that gets nothing.
-            if (end == FillEnd::kDiskFull && size == 0) return true;
+            // still gets: the fill ends with the first file that gets
+            // nothing, or once no free byte is left.
+            if (end == FillEnd::kDiskFull && (size == 0 || FreeBytes() == 0)) return true;
         }
     }
 
+    // The free space now; unknown counts as some.
+    std::uint64_t FreeBytes() const {
+        ULARGE_INTEGER callerFree{};
+        ULARGE_INTEGER total{};
+        ULARGE_INTEGER totalFree{};
+        const std::wstring folder = JoinName(root_, L"");
+        if (!::GetDiskFreeSpaceExW(DisplayPath(folder).c_str(), &callerFree, &total, &totalFree) &&
+            !::GetDiskFreeSpaceExW(folder.c_str(), &callerFree, &total, &totalFree)) {
+            return 1;
+        }
+        return totalFree.QuadPart;
+    }
+
+    // One fill file. The first pass writes until the file or the disk is
+    // full; every later pass overwrites what the first one wrote. Each pass
+    // is flushed to the storage before the next one begins. *written: the
+    // bytes that received every pass.
     FillEnd FillFile(HANDLE file, std::uint64_t* written) {
-        std::uint64_t& size = *written;
+        std::uint64_t size = 0;
+        bool diskFull = false;
         while (size < kFillFileLimit) {
-            const std::uint32_t region = kRegionSizes[region_];
+            const std::uint64_t room = kFillFileLimit - size;
+            const DWORD chunk = room < kWriteSizes[write_] ? static_cast<DWORD>(room) : kWriteSizes[write_];
+            DWORD count = 0;
             ::SetLastError(0);
-            if (wipe::SecureOverwrite(file, region, 0)) {
-                size += region;
-                filled_ += region;
-                Report();
+            if (::WriteFile(file, patterns_.Of(0), chunk, &count, nullptr) && count == chunk) {
+                size += chunk;
+                Advance(chunk);
                 continue;
             }
-            const DWORD error = ::GetLastError();
-            // What the failed region added goes again: the file ends after
-            // the last region that received every round.
-            LARGE_INTEGER end;
-            end.QuadPart = static_cast<LONGLONG>(size);
-            ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
-            ::SetEndOfFile(file);
+            // A short write is the disk filling up. Whatever a failed write
+            // still added is part of the fill: the file's own size says what
+            // the later passes cover (a full disk may not even let it be cut).
+            const bool shortWrite = count != 0 && count < chunk;
+            const DWORD error = shortWrite ? ERROR_DISK_FULL : ::GetLastError();
             if (!IsDiskFull(error)) {
                 progress_.Error(ErrorText("writing the fill failed", error));
                 return FillEnd::kFailed;
             }
-            if (region_ + 1 == sizeof kRegionSizes / sizeof kRegionSizes[0]) return FillEnd::kDiskFull;
-            ++region_;
+            LARGE_INTEGER actual{};
+            if (!::GetFileSizeEx(file, &actual) || !PositionAt(file, static_cast<std::uint64_t>(actual.QuadPart))) {
+                progress_.Error(ErrorText("writing the fill failed", ::GetLastError()));
+                return FillEnd::kFailed;
+            }
+            if (static_cast<std::uint64_t>(actual.QuadPart) > size) {
+                Advance(static_cast<std::uint64_t>(actual.QuadPart) - size);
+                size = static_cast<std::uint64_t>(actual.QuadPart);
+            }
+            // The system put in what fitted: a smaller write meets the same
+            // full disk (and each failed one costs the file system a search).
+            if (shortWrite || write_ + 1 == kWriteSizeCount) {
+                diskFull = true;
+                break;
+            }
+            ++write_;
         }
-        return FillEnd::kFileFull;
+        // A next file can only find the last few blocks this one could not
+        // take: it starts with the small writes.
+        if (diskFull && write_ < kFirstSmallWrite) write_ = kFirstSmallWrite;
+        if (!Flush(file)) return FillEnd::kFailed;
+
+        for (std::uint64_t pass = 1; pass < passes_; ++pass) {
+            if (!PositionAt(file, 0)) {
+                progress_.Error(ErrorText("writing the fill failed", ::GetLastError()));
+                return FillEnd::kFailed;
+            }
+            for (std::uint64_t done = 0; done < size;) {
+                const std::uint64_t left = size - done;
+                const DWORD chunk = left < kFillWrite ? static_cast<DWORD>(left) : kFillWrite;
+                DWORD count = 0;
+                ::SetLastError(0);
+                if (::WriteFile(file, patterns_.Of(pass), chunk, &count, nullptr) && count == chunk) {
+                    done += chunk;
+                    Advance(chunk);
+                    continue;
+                }
+                const DWORD error = count != 0 && count < chunk ? ERROR_DISK_FULL : ::GetLastError();
+                if (!IsDiskFull(error)) {
+                    progress_.Error(ErrorText("writing the fill failed", error));
+                    return FillEnd::kFailed;
+                }
+                // A file system that writes an overwrite elsewhere can run
+                // out here: the fill ends where this pass got to, and what
+                // lies beyond goes back to the free space (where it can).
+                (void)(PositionAt(file, done) && ::SetEndOfFile(file));
+                size = done;
+                diskFull = true;
+            }
+            if (!Flush(file)) return FillEnd::kFailed;
+        }
+        *written = size;
+        filled_ += size;
+        return diskFull ? FillEnd::kDiskFull : FillEnd::kFileFull;
+    }
+
+    static bool PositionAt(HANDLE file, std::uint64_t offset) {
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != FALSE;
+    }
+
+    bool Flush(HANDLE file) {
+        if (::FlushFileBuffers(file)) return true;
+        progress_.Error(ErrorText("flushing the fill failed", ::GetLastError()));
+        return false;
     }
 
     // Cuts the last fill files by kEntryRoom in all; what they held there
@@ -226,6 +341,9 @@ private:
         const unsigned char* data = wipe::PatternsReady != 0 ? wipe::PatternBuffers[2] : kZeros;
         SelfRemovingFolder* folder = &top_;
         int inFolder = 0;
+        // Data go into the entries while the file system takes them: once a
+        // write fails, the next ones would too.
+        bool writing = true;
         for (int made = 0; made < kEntryFileLimit; ++made) {
             if (inFolder == kEntriesPerFolder) {
                 auto next = std::make_unique<SelfRemovingFolder>();
@@ -240,7 +358,7 @@ private:
                                           CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
             if (!file) return;  // no free entry left
             DWORD written = 0;
-            ::WriteFile(file.get(), data, kEntryDataSize, &written, nullptr);  // a full disk may take none
+            if (writing) writing = ::WriteFile(file.get(), data, kEntryDataSize, &written, nullptr) && written != 0;
             folder->KeepAbove(file.get());
             top_.KeepAbove(folder->Highest());
             entries_.push_back(std::move(file));
@@ -255,8 +373,11 @@ private:
         return JoinName(folder, name);
     }
 
-    void Report() {
-        const std::uint64_t percent = estimate_ == 0 ? 99 : filled_ * 100 / estimate_;
+    // Bytes written in any pass, against every pass over the free space.
+    void Advance(std::uint64_t bytes) {
+        writtenAll_ += bytes;
+        const std::uint64_t percent =
+            estimate_ == 0 || passes_ == 0 ? 99 : writtenAll_ / passes_ * 100 / estimate_;
         progress_.Update(percent >= 99 ? 99 : static_cast<int>(percent), root_);
     }
 
@@ -285,8 +406,11 @@ private:
     ProgressWriter& progress_;
     const std::wstring root_;
     std::uint64_t estimate_ = 0;
-    std::uint64_t filled_ = 0;
-    std::size_t region_ = 0;
+    std::uint64_t passes_ = 0;      // every round's three patterns
+    std::uint64_t filled_ = 0;      // bytes that received every pass
+    std::uint64_t writtenAll_ = 0;  // bytes written in all passes, for the progress
+    std::size_t write_ = 0;         // the size of write the fill is at
+    FillPatterns patterns_;
     SelfRemovingFolder top_;
     std::vector<std::unique_ptr<SelfRemovingFolder>> subfolders_;
     std::vector<UniqueFile> fills_;
