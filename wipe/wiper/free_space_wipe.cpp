@@ -167,7 +167,7 @@ public:
         if (ok) {
             MakeRoomForEntries();
             FillEntries();
-            region_ = 0;
+            write_ = 0;
             ok = Fill();  // what the small files left
         }
         progress_.Update(99, root_);
