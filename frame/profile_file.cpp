@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "frame/file_actions.h"
+#include "frame/fixed_text.h"
+#include "frame/host_folder.h"
 #include "frame/wide_path.h"
 
 namespace kestrune::frame {
@@ -48,6 +50,15 @@ bool RemoveProfileKey(const std::wstring& file, const wchar_t* section, const wc
     const std::wstring name = ProfileName(file);
     if (name.empty()) return false;
     return ::WritePrivateProfileStringW(section, key, nullptr, name.c_str()) != FALSE;
+}
+
+std::wstring ReadHostOption(const wchar_t* section, const wchar_t* key, const wchar_t* defaultText) {
+    // No cache: every call reads what the file holds now.
+    return ReadProfileText(HostFile(kHostOptionsFileName), section, key, defaultText, kPathBufferSize);
+}
+
+bool WriteHostOption(const wchar_t* section, const wchar_t* key, const std::wstring& value) {
+    return WriteProfileText(HostFile(kHostOptionsFileName), section, key, value);
 }
 
 }  // namespace kestrune::frame

@@ -25,4 +25,11 @@ std::wstring ReadProfileText(const std::wstring& file, const wchar_t* section, c
 // written.
 [[nodiscard]] bool RemoveProfileKey(const std::wstring& file, const wchar_t* section, const wchar_t* key);
 
+// "options.ini" beside the host program: the wipe's pass counts and the
+// private disk's letters. A value is read into a host-sized buffer (259
+// characters at most).
+inline constexpr wchar_t kHostOptionsFileName[] = L"options.ini";
+std::wstring ReadHostOption(const wchar_t* section, const wchar_t* key, const wchar_t* defaultText);
+[[nodiscard]] bool WriteHostOption(const wchar_t* section, const wchar_t* key, const std::wstring& value);
+
 }  // namespace kestrune::frame

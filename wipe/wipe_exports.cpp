@@ -1,80 +1,53 @@
-// Exports of secure deletion: the in-process wipe and the wipe options.
+// Exports of secure deletion: the in-process wipe, the wiper program's file
+// and free-space wipes, and the wipe options; the argument checks and the
+// call into the subsystem, each inside the one export boundary.
 #include "kestrune.h"
 
-#include <windows.h>
-
-#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "frame/export_boundary.h"
 #include "frame/fixed_text.h"
-#include "frame/host_folder.h"
 #include "frame/host_text.h"
-#include "frame/profile_file.h"
-#include "wipe/option_value.h"
-#include "wipe/overwrite_engine.h"
 #include "wipe/wipe_codes.h"
+#include "wipe/wipe_options.h"
 #include "wipe/wipe_tree.h"
+#include "wipe/wiper_driver.h"
 
-namespace {
-
-using namespace kestrune;
-
-constexpr wchar_t kOptionsFile[] = L"options.ini";
-constexpr wchar_t kSection[] = L"SecureDelete";
-constexpr wchar_t kWipeKey[] = L"Wipe";
-constexpr wchar_t kCleanKey[] = L"Clean";
-
-int ReadOption(const wchar_t* key) noexcept {
-    try {
-        // No cache: every call reads what the file holds now.
-        const std::wstring value = frame::ReadProfileText(frame::HostFile(kOptionsFile), kSection, key, L"7",
-                                                          kPathBufferSize);
-        return wipe::OptionCount(frame::HostTextOf(value).c_str());
-    } catch (...) {
-        return wipe::kDefaultPasses;
-    }
-}
-
-bool WriteOption(const wchar_t* key, int count) noexcept {
-    try {
-        const std::string text = wipe::OptionText(count);
-        return frame::WriteProfileText(frame::HostFile(kOptionsFile), kSection, key,
-                                       std::wstring(text.begin(), text.end()));
-    } catch (...) {
-        return false;
-    }
-}
-
-}  // namespace
+using kestrune::frame::GuardedAction;
+namespace wipe = kestrune::wipe;
 
 extern "C" ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, WipeProgressCallback callback) {
-    try {
-        const std::size_t length = BoundedLength(path, kMaxPathLength);
-        if (length == 0 || length > kMaxPathLength) return kSuccess;
+    // Nothing to report: the outcome shows in the file system.
+    GuardedAction([&] {
+        const std::size_t length = kestrune::BoundedLength(path, kestrune::kMaxPathLength);
+        if (length == 0 || length > kestrune::kMaxPathLength) return;
         // A text the code page cannot read names nothing.
         std::wstring pathText;
-        if (!frame::WideFromHost(std::string_view(path, length), &pathText)) return kSuccess;
-        std::wstring pattern;
+        if (!kestrune::frame::WideFromHost(std::string_view(path, length), &pathText)) return;
+        wipe::WipeNamedPath(pathText, passes, callback);
+    });
+    return kestrune::kSuccess;
+}
 
-        wipe::WipePasses = static_cast<std::uint32_t>(passes);
-        wipe::WipeCancelled = 0;
-        wipe::FirstLevel = 1;
-        wipe::RemoveFolders = 0;
-        wipe::WipeTree(pathText, pattern, callback);
-    } catch (...) {
-        // Nothing to report: the outcome shows in the file system.
-    }
-    return kSuccess;
+extern "C" ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback) {
+    return wipe::DriveWiper(wipe::WiperJob::kFiles, path, passes, callback);
+}
+
+extern "C" ResultCode KESTRUNE_CALL SafeFree(const char* path, int passes, WipeProgressCallback callback) {
+    return wipe::DriveWiper(wipe::WiperJob::kFreeSpace, path, passes, callback);
 }
 
 extern "C" ResultCode KESTRUNE_CALL SetOptionWipeNum(int count) {
-    return WriteOption(kWipeKey, count) ? kSuccess : kSetOptionWipeNumNotWritten;
+    return wipe::WritePassCount(wipe::kWipeCountKey, count) ? kestrune::kSuccess
+                                                            : kestrune::kSetOptionWipeNumNotWritten;
 }
 
-extern "C" int KESTRUNE_CALL GetOptionWipeNum(void) { return ReadOption(kWipeKey); }
+extern "C" int KESTRUNE_CALL GetOptionWipeNum(void) { return wipe::ReadPassCount(wipe::kWipeCountKey); }
 
 extern "C" ResultCode KESTRUNE_CALL SetOptionFreeNum(int count) {
-    return WriteOption(kCleanKey, count) ? kSuccess : kSetOptionFreeNumNotWritten;
+    return wipe::WritePassCount(wipe::kFreeSpaceCountKey, count) ? kestrune::kSuccess
+                                                                 : kestrune::kSetOptionFreeNumNotWritten;
 }
 
-extern "C" int KESTRUNE_CALL GetOptionFreeNum(void) { return ReadOption(kCleanKey); }
+extern "C" int KESTRUNE_CALL GetOptionFreeNum(void) { return wipe::ReadPassCount(wipe::kFreeSpaceCountKey); }

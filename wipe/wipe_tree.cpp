@@ -109,4 +109,13 @@ void WipeTree(const std::wstring& pathText, std::wstring& pattern, WipeProgressC
     }
 }
 
+void WipeNamedPath(const std::wstring& pathText, int passes, WipeProgressCallback callback) noexcept {
+    std::wstring pattern;
+    WipePasses = static_cast<std::uint32_t>(passes);
+    WipeCancelled = 0;
+    FirstLevel = 1;
+    RemoveFolders = 0;
+    WipeTree(pathText, pattern, callback);
+}
+
 }  // namespace kestrune::wipe

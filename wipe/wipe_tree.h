@@ -20,6 +20,10 @@ extern std::uint8_t RemoveFolders;  // 1 when folders met are removed after thei
 // whole walk, set at the first level.
 void WipeTree(const std::wstring& pathText, std::wstring& pattern, WipeProgressCallback callback) noexcept;
 
+// The in-process wipe of what the caller's path (in wide form) names, with
+// passes rounds; the engine's state is set for this walk.
+void WipeNamedPath(const std::wstring& pathText, int passes, WipeProgressCallback callback) noexcept;
+
 // A folder entry of a listing is passed over; a file goes to SecureDelete
 // with the size the listing gave (listing: see SecureDeleteEntry).
 void WipeFoundEntry(const frame::FolderEntry& entry, const std::wstring& fullPath, WipeProgressCallback callback,

@@ -145,11 +145,3 @@ ResultCode DriveWiper(WiperJob job, const char* path, int passes, WipeProgressCa
 }
 
 }  // namespace kestrune::wipe
-
-extern "C" ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback) {
-    return kestrune::wipe::DriveWiper(kestrune::wipe::WiperJob::kFiles, path, passes, callback);
-}
-
-extern "C" ResultCode KESTRUNE_CALL SafeFree(const char* path, int passes, WipeProgressCallback callback) {
-    return kestrune::wipe::DriveWiper(kestrune::wipe::WiperJob::kFreeSpace, path, passes, callback);
-}
