@@ -251,7 +251,6 @@ void PrintProfile(double totalSeconds, unsigned units, const char* unitName) {
         double seconds = static_cast<double>(tally.ticks) * tick - static_cast<double>(tally.calls) * g_timingCost;
         if (seconds < 0) seconds = 0;
         timed += seconds;
-        if (tally.calls == 0) continue;
         std::printf("%-56s %12.2f %14.1f %6.1f%%\n", kNames[i], static_cast<double>(tally.calls) / units,
                     seconds * 1e6 / units, totalSeconds > 0 ? seconds * 100 / totalSeconds : 0.0);
     }
