@@ -16,21 +16,21 @@ enum class BrowserItem { kTempDir, kBrownHistory, kCookies, kIndexDat, kFormData
 BrowserItem MatchBrowserItem(const char* name) noexcept;
 
 // Backslashes in the text, a doubled backslash counting as one. Null: 0.
-std::uint32_t CountPathSeparators(const char* text) noexcept;
+[[nodiscard]] std::uint32_t CountPathSeparators(const char* text) noexcept;
 
 // ASCII comparison without regard to case.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept;
+[[nodiscard]] bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept;
 
 // A folder name that marks a default profile: ".default" anywhere in it,
 // with this case.
-bool IsDefaultProfileName(std::string_view name) noexcept;
+[[nodiscard]] bool IsDefaultProfileName(std::string_view name) noexcept;
 
 // "RECYCLER", "$RECYCLE.BIN" or "System Volume Information" directly below a
 // drive root (a folder text of at most 3 characters).
-bool IsRootSystemFolder(std::string_view folder, std::string_view name) noexcept;
+[[nodiscard]] bool IsRootSystemFolder(std::string_view folder, std::string_view name) noexcept;
 
 // True when the folder text ends in "Cache\" (any case).
-bool EndsInCacheFolder(std::string_view folder) noexcept;
+[[nodiscard]] bool EndsInCacheFolder(std::string_view folder) noexcept;
 
 // The text with a backslash at its end.
 std::string WithTrailingBackslash(std::string_view folder);

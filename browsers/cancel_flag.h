@@ -8,6 +8,6 @@ namespace kestrune::browsers {
 void RaiseCancel() noexcept;
 // Each browser entry point clears it once it has accepted its argument.
 void ClearCancel() noexcept;
-bool CancelRequested() noexcept;
+[[nodiscard]] bool CancelRequested() noexcept;
 
 }  // namespace kestrune::browsers

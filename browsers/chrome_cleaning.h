@@ -8,7 +8,7 @@
 
 namespace kestrune::browsers {
 
-std::uint32_t ClearChromeCache();
-std::uint32_t ClearChromeHistory();
+[[nodiscard]] std::uint32_t ClearChromeCache();
+[[nodiscard]] std::uint32_t ClearChromeHistory();
 
 }  // namespace kestrune::browsers

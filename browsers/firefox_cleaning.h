@@ -18,9 +18,9 @@ std::wstring FindDefaultProfile(const std::wstring& profilesFolder);
 // uses), and the history goes from each.
 std::vector<std::wstring> FindDefaultProfiles(const std::wstring& profilesFolder);
 
-std::uint32_t ClearFirefoxCache();
-std::uint32_t ClearFirefoxHistory();
+[[nodiscard]] std::uint32_t ClearFirefoxCache();
+[[nodiscard]] std::uint32_t ClearFirefoxHistory();
 // Deletes one file of the default profile.
-std::uint32_t DeleteFirefoxProfileFile(const wchar_t* fileName);
+[[nodiscard]] std::uint32_t DeleteFirefoxProfileFile(const wchar_t* fileName);
 
 }  // namespace kestrune::browsers

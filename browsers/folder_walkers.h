@@ -56,17 +56,17 @@ void PrepareCleanerScan(FolderScanParams& params, const std::wstring& folder);
 // unselected record per file met, only so that it can ask to stop.
 // 1: foundPath was not empty (nothing done); 3: the callback stopped the
 // search; otherwise 0, found or not.
-std::uint32_t FindSubfolder(const std::wstring& startFolder, const std::wstring& targetName, WalkerCallback callback,
+[[nodiscard]] std::uint32_t FindSubfolder(const std::wstring& startFolder, const std::wstring& targetName, WalkerCallback callback,
                             std::wstring* foundPath, std::uint32_t maxDepth, const std::wstring& rootFolder);
 
 // Reports every file below params.folder (depth first, listing order) to the
 // callback. 3 when the callback stopped the walk, otherwise 0 (also when the
 // folder cannot be listed). params.folder is as it was on return.
-std::uint32_t ScanFolderFiles(FolderScanParams& params, WalkerCallback callback, ScanTotals* totals);
+[[nodiscard]] std::uint32_t ScanFolderFiles(FolderScanParams& params, WalkerCallback callback, ScanTotals* totals);
 
 // Appends a selected file's path to ResultList; asks to stop when a cancel is
 // requested.
-std::uint32_t CollectSelectedFile(FileScanRecord record);
+[[nodiscard]] std::uint32_t CollectSelectedFile(FileScanRecord record);
 
 // Deletes the paths of ResultList in order, stopping after the deletion during
 // which a cancel is raised.

@@ -14,13 +14,13 @@ namespace kestrune::browsers {
 // internet files folder, which is never cleaned at a drive or share root.
 // Stops at the next entry once a cancel is requested. 0, or the last error
 // when the folder cannot be found or listed.
-std::uint32_t DeleteTempInternetTree(const std::wstring& folder);
+[[nodiscard]] std::uint32_t DeleteTempInternetTree(const std::wstring& folder);
 
-std::uint32_t DeleteInternetTmpFiles();
-std::uint32_t DeleteInternetHistory();
-std::uint32_t ScanInternetCookies(ScanCallback callback);
-std::uint32_t DeleteInternetCookies();
+[[nodiscard]] std::uint32_t DeleteInternetTmpFiles();
+[[nodiscard]] std::uint32_t DeleteInternetHistory();
+[[nodiscard]] std::uint32_t ScanInternetCookies(ScanCallback callback);
+[[nodiscard]] std::uint32_t DeleteInternetCookies();
 // The result of the recursive key deletion, 0 or a Win32 error.
-std::uint32_t DeleteInternetTypedUrls();
+[[nodiscard]] std::uint32_t DeleteInternetTypedUrls();
 
 }  // namespace kestrune::browsers

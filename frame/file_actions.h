@@ -24,22 +24,22 @@ std::wstring FullPathOf(std::wstring_view path);
 std::wstring LongPathOf(const std::wstring& path);
 
 // GetFileAttributes of the path, INVALID_FILE_ATTRIBUTES when it is absent.
-DWORD PathAttributes(const std::wstring& path) noexcept;
-bool PathExists(const std::wstring& path) noexcept;
+[[nodiscard]] DWORD PathAttributes(const std::wstring& path) noexcept;
+[[nodiscard]] bool PathExists(const std::wstring& path) noexcept;
 
 // Attributes set to normal (read-only, hidden and system cleared). Only for
 // files and folders that are no links.
-bool ClearAttributes(const std::wstring& path) noexcept;
-bool SetAttributes(const std::wstring& path, DWORD attributes) noexcept;
+[[nodiscard]] bool ClearAttributes(const std::wstring& path) noexcept;
+[[nodiscard]] bool SetAttributes(const std::wstring& path, DWORD attributes) noexcept;
 
-bool DeleteFileAt(const std::wstring& path) noexcept;
-bool RemoveFolderAt(const std::wstring& path) noexcept;
+[[nodiscard]] bool DeleteFileAt(const std::wstring& path) noexcept;
+[[nodiscard]] bool RemoveFolderAt(const std::wstring& path) noexcept;
 
 // Removes a marked link itself, never its target; its attributes are
 // changed through a handle on the link, never by name (that would change
 // the target's). A hidden link (one the platform shows as a plain file) is
 // reachable only through its target and stays. True when it is gone.
-bool RemoveLink(const std::wstring& path, LinkForm form) noexcept;
+[[nodiscard]] bool RemoveLink(const std::wstring& path, LinkForm form) noexcept;
 
 enum class TreeRemoval {
     kEverything,         // files (attributes cleared), links as links, then folders
@@ -50,7 +50,7 @@ enum class TreeRemoval {
 // place of the shell's delete: every level is listed in wide form, nothing
 // is followed through a link, and a tree that holds anything the removal
 // may not take (or cannot list) stays. True when the folder is gone.
-bool RemoveTree(const std::wstring& folder, TreeRemoval removal) noexcept;
+[[nodiscard]] bool RemoveTree(const std::wstring& folder, TreeRemoval removal) noexcept;
 
 // A file that a listing gave (listed with FileLinkCheck::kByWalker), opened
 // once for what a walk does to it: the check that it is no link the platform
@@ -83,10 +83,10 @@ private:
 // identity, whatever the spelling (short names, "..", case, trailing dots,
 // links on the way). Where an identity cannot be read, the long full paths
 // are compared.
-bool IsSameFolder(const std::wstring& a, const std::wstring& b);
+[[nodiscard]] bool IsSameFolder(const std::wstring& a, const std::wstring& b);
 
 // True when the path is the root of a drive, a share or a volume, as the
 // platform resolves it (a mount point of a volume counts too).
-bool IsVolumeRoot(const std::wstring& path);
+[[nodiscard]] bool IsVolumeRoot(const std::wstring& path);
 
 }  // namespace kestrune::frame

@@ -114,7 +114,7 @@ private:
 
 // True when a file's final path is its own listed path (folderFinal joined
 // with the name): the name reaches no data through a link.
-bool IsOwnFinalPath(const std::wstring& fileFinal, const std::wstring& folderFinal, std::wstring_view name);
+[[nodiscard]] bool IsOwnFinalPath(const std::wstring& fileFinal, const std::wstring& folderFinal, std::wstring_view name);
 
 // The final path of an open handle, or "".
 std::wstring FinalPathOfHandle(HANDLE handle);

@@ -24,7 +24,7 @@ namespace kestrune {
 std::string_view FolderPartOfPattern(std::string_view pattern);
 
 // True for the "." and ".." entries of a listing.
-bool IsDotEntry(std::string_view name);
+[[nodiscard]] bool IsDotEntry(std::string_view name);
 
 // True when text of this length fits a 260-byte path buffer with its NUL.
 constexpr bool FitsPathBuffer(std::size_t length) { return length <= 259; }

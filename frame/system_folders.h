@@ -12,7 +12,7 @@ namespace kestrune::frame {
 // The special folder (a CSIDL) as the shell gives it, without a trailing
 // backslash; false when the shell cannot give it (create: the shell makes
 // it when it is missing).
-bool SpecialFolder(int csidl, std::wstring* folder, bool create = false);
+[[nodiscard]] bool SpecialFolder(int csidl, std::wstring* folder, bool create = false);
 
 // The environment variable's text; "" when it is unset or empty.
 std::wstring EnvironmentText(const wchar_t* name);

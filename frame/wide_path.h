@@ -33,7 +33,7 @@ std::wstring JoinName(std::wstring_view folder, std::wstring_view name);
 // hold (separators, the stream colon, wildcards, control characters). Wine
 // lists Linux names as they are, "..\x" among them: such a name would climb
 // out of its folder and is never used.
-bool IsPlainEntryName(std::wstring_view name);
+[[nodiscard]] bool IsPlainEntryName(std::wstring_view name);
 
 // Length of the root of an extended path: "\\?\C:\" is 7 characters,
 // "\\?\UNC\server\share\" the whole share part with its backslash (or
@@ -41,12 +41,12 @@ bool IsPlainEntryName(std::wstring_view name);
 std::size_t RootLength(std::wstring_view path);
 
 // True when nothing but the root is left ("\\?\C:\", "\\?\UNC\s\share").
-bool IsRootPath(std::wstring_view path);
+[[nodiscard]] bool IsRootPath(std::wstring_view path);
 
 // The folder and the last name of an extended path that is no root, the
 // folder without a trailing backslash unless it is a root. False for a root
 // or a path the function does not know.
-bool SplitLastName(std::wstring_view path, std::wstring_view* folder, std::wstring_view* name);
+[[nodiscard]] bool SplitLastName(std::wstring_view path, std::wstring_view* folder, std::wstring_view* name);
 
 // A host's pattern text ("C:\data\*.*", "C:/x/*.tmp", "C:*.txt", "*.tmp")
 // split into its folder part and its name pattern: the folder part ends
@@ -59,6 +59,6 @@ void SplitPattern(std::wstring_view text, std::wstring_view* folderPart, std::ws
 std::wstring_view WithoutTrailingSeparators(std::wstring_view path);
 
 // ASCII letters compared without regard to case, every other unit exactly.
-bool EqualsAsciiNoCase(std::wstring_view a, std::wstring_view b);
+[[nodiscard]] bool EqualsAsciiNoCase(std::wstring_view a, std::wstring_view b);
 
 }  // namespace kestrune

@@ -17,11 +17,11 @@ namespace kestrune::traces {
 // Result: 1 the walk ran to its end; 0 the callback stopped it; otherwise the
 // Win32 error with which a search (this level's, or the last subfolder's)
 // failed to start.
-std::uint32_t DeleteByPattern(const std::wstring& folder, std::wstring_view namePattern,
+[[nodiscard]] std::uint32_t DeleteByPattern(const std::wstring& folder, std::wstring_view namePattern,
                               ScanCallback callback) noexcept;
 
 // The silent walker of the application eraser: no callback, no trace line,
 // no fallback. 1 when the first search started, else its Win32 error.
-std::uint32_t EraseFolderTree(const std::wstring& folder, std::wstring_view namePattern) noexcept;
+[[nodiscard]] std::uint32_t EraseFolderTree(const std::wstring& folder, std::wstring_view namePattern) noexcept;
 
 }  // namespace kestrune::traces

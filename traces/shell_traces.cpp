@@ -50,7 +50,7 @@ ScanItem FileItem(const FolderEntry& entry, const std::wstring& path) {
 }
 
 void ClearReadOnly(const FolderEntry& entry, const std::wstring& path) {
-    if (entry.IsReadOnly()) frame::ClearAttributes(path);
+    if (entry.IsReadOnly()) (void)frame::ClearAttributes(path);
 }
 
 // Reports every file below the folder whose names match the pattern at the

@@ -13,9 +13,9 @@ namespace kestrune::traces {
 // The files of the host's start pattern (length characters, at most a path
 // buffer's), or of the Internet cache folder when length is 0, one record
 // each; read-only ones made writable. 0 or the Win32 error.
-DWORD ScanCacheOrPattern(const char* start, std::size_t length, ScanCallback callback);
+[[nodiscard]] DWORD ScanCacheOrPattern(const char* start, std::size_t length, ScanCallback callback);
 // The recent-documents folder emptied, one record per file. 0 or the Win32 error.
-DWORD DeleteRecentDocuments(ScanCallback callback);
+[[nodiscard]] DWORD DeleteRecentDocuments(ScanCallback callback);
 void EmptyRecycleBin();
 void EmptyClipboard();
 

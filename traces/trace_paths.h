@@ -32,10 +32,10 @@ std::array<std::string, 27> RunMruValueNames();
 // Entry path of a walk: the folder part of the level's pattern followed by
 // the entry's name, in a 260-byte buffer. False when it would not fit (the
 // entry is then passed over).
-bool BuildEntryPath(std::string_view folderPart, const char* name, char (&out)[260]);
+[[nodiscard]] bool BuildEntryPath(std::string_view folderPart, const char* name, char (&out)[260]);
 // The pattern that walks a folder entry: its path followed by "\*.*".
 // False when it would not fit.
-bool BuildSubPattern(const char (&entryPath)[260], char (&out)[260]);
+[[nodiscard]] bool BuildSubPattern(const char (&entryPath)[260], char (&out)[260]);
 
 // UserPath.ini beside the host program: section "Path", key "TEMP".
 inline constexpr char kUserPathFile[] = "UserPath.ini";
@@ -53,16 +53,16 @@ std::string TempFolderPattern(std::string_view folder);
 // empty components are resolved as the platform resolves them. Forward
 // slashes count as backslashes. A relative text ("temp", "C:temp", "..")
 // depends on the current directory: callers check its full path too.
-bool IsDriveOrShareRoot(std::string_view folder);
+[[nodiscard]] bool IsDriveOrShareRoot(std::string_view folder);
 
 // True when the folder text is a full path that does not depend on the
 // current directory: "X:\..." (or "X:/..."), or a share or device path
 // starting with two backslashes (or slashes). "temp", ".", "C:temp" and
 // "\temp" are not.
-bool IsFullFolderPath(std::string_view folder);
+[[nodiscard]] bool IsFullFolderPath(std::string_view folder);
 
 // True when both texts name the same folder: equal without regard to ASCII
 // case, once trailing backslashes (and forward slashes) are set aside.
-bool IsSameFolder(std::string_view a, std::string_view b);
+[[nodiscard]] bool IsSameFolder(std::string_view a, std::string_view b);
 
 }  // namespace kestrune::traces

@@ -44,7 +44,7 @@ std::wstring ObscureFileName(const std::wstring& path) noexcept;
 // True when the file name reaches its data through a link (a symbolic link;
 // under Wine also a Linux file symlink, which the platform lists as a plain
 // file). SecureDelete never overwrites a link's target.
-bool IsFileLink(const std::wstring& path) noexcept;
+[[nodiscard]] bool IsFileLink(const std::wstring& path) noexcept;
 
 // Wipes one file: the last byte, then every block, overwritten; callback (if
 // any) told the file's percent after each block and may stop the wipe (then

@@ -13,6 +13,6 @@ namespace kestrune::wipe {
 // has been ended at the callback's request (both give 0). The wiper's own
 // exit code is not looked at. Each job has its own result codes (the
 // exports Kestrune and SafeFree).
-ResultCode DriveWiper(WiperJob job, const char* path, int passes, WipeProgressCallback callback) noexcept;
+[[nodiscard]] ResultCode DriveWiper(WiperJob job, const char* path, int passes, WipeProgressCallback callback) noexcept;
 
 }  // namespace kestrune::wipe

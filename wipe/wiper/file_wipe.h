@@ -10,6 +10,6 @@ namespace kestrune::wiper {
 
 // True when everything the path named is gone. Links met are removed as
 // links, never followed.
-bool WipeFilesAt(const std::wstring& path, unsigned rounds, ProgressWriter& progress);
+[[nodiscard]] bool WipeFilesAt(const std::wstring& path, unsigned rounds, ProgressWriter& progress);
 
 }  // namespace kestrune::wiper

@@ -14,6 +14,6 @@ namespace kestrune::wiper {
 
 // True when the free space was filled to the end (a full disk is the
 // expected end of the fill) and everything made was removed again.
-bool WipeFreeSpaceAt(const std::wstring& path, unsigned rounds, ProgressWriter& progress);
+[[nodiscard]] bool WipeFreeSpaceAt(const std::wstring& path, unsigned rounds, ProgressWriter& progress);
 
 }  // namespace kestrune::wiper
