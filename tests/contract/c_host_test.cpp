@@ -22,6 +22,7 @@
 #include "wipe/wipe_codes.h"
 #include "browsers/browsers_codes.h"
 #include "privatedisk/privatedisk_codes.h"
+#include "frame/win_handle.h"
 #include "tests/contract/contract_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
@@ -213,15 +214,14 @@ TEST_P(CHost, CallsEveryExportAndGetsTheDocumentedResults) {
     // A file past 4 GiB (sparse), so the high half of ScanItem.size shows.
     ASSERT_TRUE(kt::MakeFolders(scratch + "\\scan"));
     {
-        HANDLE big = ::CreateFileA((scratch + "\\scan\\big.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(big, INVALID_HANDLE_VALUE);
+        const kestrune::UniqueFile big(::CreateFileA((scratch + "\\scan\\big.bin").c_str(), GENERIC_WRITE, 0, nullptr,
+                                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(big);
         DWORD ignored = 0;
-        ::DeviceIoControl(big, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+        ::DeviceIoControl(big.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
         LARGE_INTEGER size;
         size.QuadPart = 0x100000007LL;
-        EXPECT_TRUE(::SetFilePointerEx(big, size, nullptr, FILE_BEGIN) && ::SetEndOfFile(big));
-        ::CloseHandle(big);
+        EXPECT_TRUE(::SetFilePointerEx(big.get(), size, nullptr, FILE_BEGIN) && ::SetEndOfFile(big.get()));
     }
     // The recycle bin of the child: a trash of its own (Wine passes the
     // variable to the Linux side of the child).

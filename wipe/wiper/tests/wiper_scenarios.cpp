@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "frame/win_handle.h"
 #include "kestrune.h"
 #include "tests/support/scenario.h"
 
@@ -24,26 +25,24 @@ DWORD g_wiper = 0;         // the wiper's process id, found when stopping
 
 // The running kestrune.exe started by this process.
 DWORD FindWiper() {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    const kestrune::UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return 0;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     DWORD found = 0;
-    for (BOOL more = ::Process32First(snapshot, &entry); more && found == 0; more = ::Process32Next(snapshot, &entry)) {
+    for (BOOL more = ::Process32First(snapshot.get(), &entry); more && found == 0;
+         more = ::Process32Next(snapshot.get(), &entry)) {
         if (entry.th32ParentProcessID == ::GetCurrentProcessId() && ::lstrcmpiA(entry.szExeFile, "kestrune.exe") == 0) {
             found = entry.th32ProcessID;
         }
     }
-    ::CloseHandle(snapshot);
     return found;
 }
 
 bool Running(DWORD processId) {
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, processId);
-    if (process == nullptr) return false;
-    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return running;
+    const kestrune::UniqueKernelHandle process(
+        ::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, processId));
+    return process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
 unsigned char KESTRUNE_CALL Report(WipeProgress* progress) {
