@@ -3,11 +3,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <cstring>
-
 #include "frame/fixed_text.h"
 #include "frame/host_text.h"
+#include "frame/system_folders.h"
 #include "frame/trace_format.h"
+#include "frame/wide_path.h"
 #include "frame/win_handle.h"
 
 namespace kestrune::frame {
@@ -15,7 +15,7 @@ namespace {
 
 constexpr char kSwitchKey[] = "SOFTWARE\\MORVANTE\\Debug";
 constexpr char kSwitchValue[] = "wind";
-constexpr char kLogFileName[] = "\\qdm.log";
+constexpr wchar_t kLogFileName[] = L"qdm.log";
 
 // Once non-zero it stays so until the process ends.
 DWORD g_traceSwitch = 0;
@@ -83,14 +83,19 @@ private:
 SwitchWatch g_switchWatch;
 
 void AppendToLogFile(const char* message) noexcept {
-    char path[kPathBufferSize] = {};
-    // Without a desktop folder there is no log file to write.
-    if (!::SHGetSpecialFolderPathA(nullptr, path, CSIDL_DESKTOP, FALSE)) return;
-    if (std::strlen(path) + sizeof kLogFileName > sizeof path) return;
-    std::strcat(path, kLogFileName);
+    // Without a desktop folder there is no log file to write; one whose
+    // path does not fit a path buffer has none either.
+    std::wstring desktop;
+    try {
+        if (!SpecialFolder(CSIDL_DESKTOP, &desktop)) return;
+    } catch (...) {
+        return;
+    }
+    const std::wstring path = JoinName(desktop, kLogFileName);
+    if (path.size() > kMaxPathLength) return;
 
     // Not shared: of two writers at once, one loses its message from the file.
-    UniqueFile file(::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return;
     if (::SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&

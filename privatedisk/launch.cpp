@@ -45,11 +45,11 @@ std::string LauncherPath(const std::string& folder) {
     return folder + (frame::RunsUnderWow64() ? kLauncher64Name : kLauncherName);
 }
 
-bool LaunchNonElevated(const std::string& folder, const std::string& parameter) {
+bool LaunchNonElevated(const std::string& folder, const std::string& parameter, const std::string& workingFolder) {
     // Without the host's folder nothing is started: a bare name would be
     // looked for in the current directory.
     if (folder.empty()) return false;
-    return StartHiddenAndWait(LauncherPath(folder), parameter);
+    return StartHiddenAndWait(LauncherPath(folder), parameter, workingFolder);
 }
 
 bool RunSubstDirect(const SubstArguments& arguments) {
@@ -60,9 +60,8 @@ bool RunSubstDirect(const SubstArguments& arguments) {
 
 bool RunSubstThroughLauncher(const SubstArguments& arguments) {
     const std::string system = CommandFolder();
-    const std::string folder = frame::HostProgramFolderText();
-    if (system.empty() || folder.empty()) return false;
-    return StartHiddenAndWait(LauncherPath(folder), CommandLauncherParameter(system, arguments(system)), system);
+    if (system.empty()) return false;
+    return LaunchNonElevated(frame::HostProgramFolderText(), CommandLauncherParameter(system, arguments(system)), system);
 }
 
 }  // namespace kestrune::privatedisk

@@ -12,8 +12,10 @@ namespace kestrune::privatedisk {
 std::string LauncherPath(const std::string& folder);
 
 // Starts the launcher of the folder, hidden, with the launcher parameter and
-// waits until it has ended. False when it could not be started.
-[[nodiscard]] bool LaunchNonElevated(const std::string& folder, const std::string& parameter);
+// waits until it has ended. False when it could not be started. Without a
+// working folder the launcher gets the host's current directory.
+[[nodiscard]] bool LaunchNonElevated(const std::string& folder, const std::string& parameter,
+                                     const std::string& workingFolder = "");
 
 // The subst arguments of cmd.exe for a system folder (MapArguments or
 // UnmapArguments with the drive and folder bound).

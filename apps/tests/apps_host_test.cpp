@@ -65,43 +65,14 @@ TEST(AppsExports, EraseThroughTheImportLibrary) {
 }
 
 // Runs "PROGRAM --kt-scenario NAME ARGS..." for a program whose path the
-// code page cannot spell, its output taken through a file beside it.
+// code page cannot spell.
 kt::ChildResult RunWideHost(const std::wstring& program, const std::string& scenario,
                             const std::vector<std::string>& arguments) {
-    kt::ChildResult result;
     const std::wstring shown = kt::ShownPath(program);
-    const std::wstring folder = shown.substr(0, shown.find_last_of(L'\\'));
     std::string tail = "--kt-scenario " + kt::QuoteArgument(scenario);
     for (const std::string& argument : arguments) tail += " " + kt::QuoteArgument(argument);
-    std::wstring commandLine = L"\"" + shown + L"\" " + kt::Wide(tail);
-
-    const std::wstring outputPath = program + L".output";
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    kestrune::UniqueFile output(::CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    kestrune::UniqueFile input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                             OPEN_EXISTING, 0, nullptr));
-    if (!output || !input) return result;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input.get();
-    startup.hStdOutput = output.get();
-    startup.hStdError = output.get();
-    kestrune::UniqueProcessInformation process;
-    result.started = ::CreateProcessW(shown.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                      folder.c_str(), &startup, process.put()) != 0;
-    output.reset();
-    if (!result.started) return result;
-    result.processId = process.processId();
-    result.timedOut = ::WaitForSingleObject(process.process(), 120000) != WAIT_OBJECT_0;
-    if (result.timedOut) {
-        ::TerminateProcess(process.process(), 999);
-        ::WaitForSingleObject(process.process(), 5000);
-    }
-    ::GetExitCodeProcess(process.process(), &result.exitCode);
-    result.output = kt::ReadFileW(outputPath);
-    return result;
+    const std::wstring folder = shown.substr(0, shown.find_last_of(L'\\'));
+    return kt::RunCommandLine(shown, L"\"" + shown + L"\" " + kt::Wide(tail), folder);
 }
 
 TEST(AppsExports, ScanAndEraseBelowAHostFolderOfAnyName) {

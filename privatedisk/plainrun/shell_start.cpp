@@ -54,7 +54,7 @@ private:
     bool ok_;
 };
 
-// An owned BSTR of an ANSI text.
+// An owned BSTR of an ANSI or a wide text.
 class WideText {
 public:
     explicit WideText(const std::string& text) {
@@ -63,6 +63,7 @@ public:
         text_ = ::SysAllocStringLen(nullptr, static_cast<UINT>(n - 1));
         if (text_ != nullptr) ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, text_, n);
     }
+    explicit WideText(const wchar_t* text) : text_(::SysAllocString(text)) {}
     ~WideText() { ::SysFreeString(text_); }
     WideText(const WideText&) = delete;
     WideText& operator=(const WideText&) = delete;
@@ -178,15 +179,14 @@ ShellStart StartThroughDesktopShell(const LaunchRequest& request, int show) noex
         // shell's.
         wchar_t folder[MAX_PATH] = {};
         const DWORD length = ::GetCurrentDirectoryW(MAX_PATH, folder);
-        BSTR ownFolder = length > 0 && length < MAX_PATH ? ::SysAllocString(folder) : nullptr;
-        if (ownFolder != nullptr) {
+        const WideText ownFolder(length > 0 && length < MAX_PATH ? folder : L"");
+        if (ownFolder.get() != nullptr && length > 0 && length < MAX_PATH) {
             directory.vt = VT_BSTR;
-            directory.bstrVal = ownFolder;
+            directory.bstrVal = ownFolder.get();
         }
         showCommand.vt = VT_I4;
         showCommand.lVal = show;
         const HRESULT started = shell->ShellExecute(file.get(), args, directory, operation, showCommand);
-        ::SysFreeString(ownFolder);
         return SUCCEEDED(started) ? ShellStart::kStarted : ShellStart::kRefused;
     } catch (...) {
         return ShellStart::kRefused;

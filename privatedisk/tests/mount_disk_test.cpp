@@ -23,6 +23,13 @@ std::string Unmapped(char letter) { return std::string(1, letter) + ": /d"; }
 const DiskOptions kWindows7{};
 const DiskOptions kWindowsXp{.hostName = "kt_xp_host.exe", .version = "winxp", .launchers = false, .helper = false};
 
+// Both routes: the launcher's (Windows 7) and cmd.exe started directly (XP).
+struct Route {
+    const char* name;
+    DiskOptions options;
+};
+const Route kBothRoutes[] = {{"Windows 7", kWindows7}, {"Windows XP", kWindowsXp}};
+
 void ExpectMapped(const DiskSandbox& sandbox, int index, char letter, const char* label) {
     const std::string folder = sandbox.PrivatePath(index);
     EXPECT_EQ(sandbox.Record(index, "path"), folder);
@@ -38,12 +45,7 @@ void ExpectMapped(const DiskSandbox& sandbox, int index, char letter, const char
 }
 
 TEST(MountDisk, FromNothingToTheFirstFreeLetter) {
-    struct Case {
-        const char* name;
-        DiskOptions options;
-    };
-    const Case cases[] = {{"Windows 7", kWindows7}, {"Windows XP", kWindowsXp}};
-    for (const Case& c : cases) {
+    for (const Route& c : kBothRoutes) {
         SCOPED_TRACE(c.name);
         DiskSandbox sandbox(c.options);
         const Call call = sandbox.Run({"MountDisk", "0"});
@@ -380,12 +382,7 @@ TEST(MountDisk2, NoSectionCreatesNothing) {
 }
 
 TEST(UnMountDisk, MappedFolderIsUnmappedAndHiddenAgain) {
-    struct Case {
-        const char* name;
-        DiskOptions options;
-    };
-    const Case cases[] = {{"Windows 7", kWindows7}, {"Windows XP", kWindowsXp}};
-    for (const Case& c : cases) {
+    for (const Route& c : kBothRoutes) {
         SCOPED_TRACE(c.name);
         DiskSandbox sandbox(c.options);
         ASSERT_EQ(sandbox.Run({"MountDisk", "0"}).code, 0u);
@@ -434,12 +431,7 @@ TEST(UnMountDisk, RecordThatNamesNoDriveEndsHiddenAndReset) {
 // started: on the launcher route, the direct route (a mapping made again)
 // and the older systems' route, for mapping and for unmapping.
 TEST(MountDisk, PlantedSubstIsNeverStarted) {
-    struct Case {
-        const char* name;
-        DiskOptions options;
-    };
-    const Case cases[] = {{"Windows 7", kWindows7}, {"Windows XP", kWindowsXp}};
-    for (const Case& c : cases) {
+    for (const Route& c : kBothRoutes) {
         SCOPED_TRACE(c.name);
         DiskSandbox sandbox(c.options);
         const std::string elsewhere = sandbox / "elsewhere";

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tests/support/files.h"
+#include "tests/support/wide_files.h"
 
 namespace kt {
 
@@ -42,6 +43,12 @@ ChildResult RunProgram(const std::string& program, const std::vector<std::string
 
 ChildResult RunCommandLine(const std::string& program, const std::string& commandLine, const std::string& cwd,
                            DWORD timeoutMs) {
+    // What CreateProcessA would do with the texts.
+    return RunCommandLine(Wide(program), Wide(commandLine), Wide(cwd), timeoutMs);
+}
+
+ChildResult RunCommandLine(const std::wstring& program, const std::wstring& commandLine, const std::wstring& cwd,
+                           DWORD timeoutMs) {
     ChildResult result;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE read = nullptr;
@@ -50,19 +57,19 @@ ChildResult RunCommandLine(const std::string& program, const std::string& comman
     const kestrune::UniqueKernelHandle readEnd(read);
     kestrune::UniqueKernelHandle writeEnd(write);
     ::SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
-    const kestrune::UniqueFile nul(::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    const kestrune::UniqueFile nul(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                                  OPEN_EXISTING, 0, nullptr));
 
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nul.get();
     startup.hStdOutput = writeEnd.get();
     startup.hStdError = writeEnd.get();
     kestrune::UniqueProcessInformation process;
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    result.started = ::CreateProcessA(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr, TRUE,
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+    line.push_back(L'\0');
+    result.started = ::CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr, TRUE,
                                       0, nullptr, cwd.empty() ? nullptr : cwd.c_str(), &startup, process.put()) != 0;
     writeEnd.reset();  // the child's copy is the only writer left
     if (!result.started) return result;

@@ -28,6 +28,9 @@ ChildResult RunProgram(const std::string& program, const std::vector<std::string
 // line names it. The output is read while the child runs.
 ChildResult RunCommandLine(const std::string& program, const std::string& commandLine, const std::string& cwd = "",
                            DWORD timeoutMs = 120000);
+// The same in wide form, for programs, lines and folders of any name.
+ChildResult RunCommandLine(const std::wstring& program, const std::wstring& commandLine, const std::wstring& cwd = L"",
+                           DWORD timeoutMs = 120000);
 
 // Starts a Linux program through Wine's start of native executables
 // ({"/bin/ln", "-s", ...}). It cannot be waited on: look for its effect.

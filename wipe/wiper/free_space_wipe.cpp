@@ -132,17 +132,13 @@ public:
     FreeSpaceWipe(ProgressWriter& progress, std::wstring root) : progress_(progress), root_(std::move(root)) {}
 
     bool Run() {
-        ULARGE_INTEGER callerFree{};
-        ULARGE_INTEGER total{};
-        ULARGE_INTEGER totalFree{};
-        // The root or folder with its backslash, as the platform asks.
-        const std::wstring folder = JoinName(root_, L"");
-        if (!::GetDiskFreeSpaceExW(DisplayPath(folder).c_str(), &callerFree, &total, &totalFree) &&
-            !::GetDiskFreeSpaceExW(folder.c_str(), &callerFree, &total, &totalFree)) {
+        std::uint64_t callerFree = 0;
+        std::uint64_t totalFree = 0;
+        if (!ReadFreeSpace(&callerFree, &totalFree)) {
             progress_.Error(ErrorText("cannot read the free space", ::GetLastError()));
             return false;
         }
-        estimate_ = totalFree.QuadPart > callerFree.QuadPart ? totalFree.QuadPart : callerFree.QuadPart;
+        estimate_ = totalFree > callerFree ? totalFree : callerFree;
         passes_ = std::uint64_t{wipe::WipePasses} * wipe::kPatternCount;
         if (!patterns_.Make()) {
             progress_.Error("cannot make the patterns");
@@ -212,17 +208,27 @@ private:
         }
     }
 
+    // The free space of the volume: for this process and in all.
+    bool ReadFreeSpace(std::uint64_t* callerFree, std::uint64_t* totalFree) const {
+        ULARGE_INTEGER caller{};
+        ULARGE_INTEGER total{};
+        ULARGE_INTEGER free{};
+        // The root or folder with its backslash, as the platform asks.
+        const std::wstring folder = JoinName(root_, L"");
+        if (!::GetDiskFreeSpaceExW(DisplayPath(folder).c_str(), &caller, &total, &free) &&
+            !::GetDiskFreeSpaceExW(folder.c_str(), &caller, &total, &free)) {
+            return false;
+        }
+        *callerFree = caller.QuadPart;
+        *totalFree = free.QuadPart;
+        return true;
+    }
+
     // The free space now; unknown counts as some.
     std::uint64_t FreeBytes() const {
-        ULARGE_INTEGER callerFree{};
-        ULARGE_INTEGER total{};
-        ULARGE_INTEGER totalFree{};
-        const std::wstring folder = JoinName(root_, L"");
-        if (!::GetDiskFreeSpaceExW(DisplayPath(folder).c_str(), &callerFree, &total, &totalFree) &&
-            !::GetDiskFreeSpaceExW(folder.c_str(), &callerFree, &total, &totalFree)) {
-            return 1;
-        }
-        return totalFree.QuadPart;
+        std::uint64_t callerFree = 0;
+        std::uint64_t totalFree = 0;
+        return ReadFreeSpace(&callerFree, &totalFree) ? totalFree : 1;
     }
 
     // One fill file. The first pass writes until the file or the disk is
