@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "apps/app_table.h"
 #include "apps/apps_codes.h"
@@ -66,12 +67,17 @@ ResultCode ReadAppDefinition(const std::wstring& path, AppInfoCallback callback)
 
 unsigned long ScanDefinitionFolder(const std::wstring& folder, AppInfoCallback callback) {
     if (folder.empty()) return ERROR_PATH_NOT_FOUND;  // no host folder: nothing is read from elsewhere
-    frame::FolderListing listing(folder, L"*.*");
-    if (!listing.ok()) return listing.error();
-    frame::FolderEntry entry;
-    while (listing.Next(&entry)) {
+    frame::HeldFolder held;
+    if (frame::HeldFolder::Open(folder, &held) != frame::OpenOutcome::kOpened) {
+        const DWORD error = ::GetLastError();
+        return error != ERROR_SUCCESS ? error : static_cast<unsigned long>(ERROR_PATH_NOT_FOUND);
+    }
+    std::vector<frame::FolderEntry> entries;
+    DWORD error = ERROR_SUCCESS;
+    if (!held.List(&entries, &error)) return error != ERROR_SUCCESS ? error : static_cast<unsigned long>(ERROR_PATH_NOT_FOUND);
+    for (const frame::FolderEntry& entry : entries) {
         if (entry.kind != frame::EntryKind::kFile) continue;
-        (void)ReadAppDefinition(listing.PathOf(entry), callback);  // an incomplete file is skipped
+        (void)ReadAppDefinition(held.PathOf(entry), callback);  // an incomplete file is skipped
     }
     return ERROR_SUCCESS;
 }

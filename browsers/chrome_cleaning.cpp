@@ -54,7 +54,9 @@ std::uint32_t ClearChromeHistory() {
         DeleteCollectedFiles();
         if (CancelRequested()) return 0;
     }
-    for (const wchar_t* name : kHistoryFiles) (void)frame::DeleteFileAt(profile + name);
+    // Each named file through the profile folder, held: a link of that name
+    // goes as a link, one the platform shows as a file stays.
+    for (const wchar_t* name : kHistoryFiles) (void)frame::DeleteNamedFile(profile, name);
     // Today's Chrome keeps the visited pages in this database, not in the
     // files above.
     ClearChromeHistoryDatabase(profile + L"History");

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,15 +44,19 @@ bool LocalProfilesFolder(std::wstring* folder) {
     return ProfilesFolder(CSIDL_LOCAL_APPDATA, kProfilesBelowLocalAppData, folder);
 }
 
+using HeldFolderRef = std::shared_ptr<const frame::HeldFolder>;
+
 // The first folder named name at most two levels below the local profiles
-// folder, or "". The search stops early on a cancel.
-std::wstring FindInLocalProfiles(const std::wstring& localProfiles, const wchar_t* name) {
+// folder, held as it was found, or none. The search stops early on a
+// cancel.
+HeldFolderRef FindInLocalProfiles(const std::wstring& localProfiles, const wchar_t* name) {
     std::wstring found;
-    (void)FindSubfolder(localProfiles, name, &CollectSelectedFile, &found, kSearchDepth, localProfiles);
-    return found;
+    HeldFolderRef folder;
+    (void)FindSubfolder(localProfiles, name, &CollectSelectedFile, &found, kSearchDepth, localProfiles, &folder);
+    return found.empty() ? HeldFolderRef() : folder;
 }
 
-void ScanForDeletion(const std::wstring& folder) {
+void ScanForDeletion(const HeldFolderRef& folder) {
     FolderScanParams params;
     PrepareCleanerScan(params, folder);
     frame::ResultList().clear();
@@ -62,12 +67,17 @@ void ScanForDeletion(const std::wstring& folder) {
 // (with this case), in listing order, with a backslash; at most the first.
 std::vector<std::wstring> ListDefaultProfiles(const std::wstring& profilesFolder, bool firstOnly) {
     std::vector<std::wstring> profiles;
-    frame::FolderListing listing(std::wstring(WithoutTrailingSeparators(profilesFolder)), L"*.*");
-    frame::FolderEntry entry;
-    while (listing.Next(&entry)) {
+    frame::HeldFolder folder;
+    std::vector<frame::FolderEntry> entries;
+    if (frame::HeldFolder::Open(std::wstring(WithoutTrailingSeparators(profilesFolder)), &folder) !=
+            frame::OpenOutcome::kOpened ||
+        !folder.List(&entries)) {
+        return profiles;
+    }
+    for (const frame::FolderEntry& entry : entries) {
         if (entry.kind != frame::EntryKind::kFolder) continue;  // a link is never taken as a profile
         if (entry.name.find(L".default") == std::wstring::npos) continue;
-        profiles.push_back(JoinName(listing.PathOf(entry), L""));
+        profiles.push_back(JoinName(folder.PathOf(entry), L""));
         if (firstOnly) break;
     }
     return profiles;
@@ -76,16 +86,23 @@ std::vector<std::wstring> ListDefaultProfiles(const std::wstring& profilesFolder
 // The folder found by the search, then the folder of that name directly in
 // each other default profile of the local profiles folder: with two default
 // profiles the search may well meet the one Firefox does not use first.
-std::vector<std::wstring> FoldersToClear(const std::wstring& localProfiles, const std::wstring& found,
-                                         const wchar_t* name) {
-    std::vector<std::wstring> folders = {found};
+// Each is held from its profile's listing on.
+std::vector<HeldFolderRef> FoldersToClear(const std::wstring& localProfiles, const HeldFolderRef& found,
+                                          const wchar_t* name) {
+    std::vector<HeldFolderRef> folders = {found};
     for (const std::wstring& profile : FindDefaultProfiles(localProfiles)) {
-        frame::FolderListing listing(std::wstring(WithoutTrailingSeparators(profile)), L"*.*");
-        frame::FolderEntry entry;
-        while (listing.Next(&entry)) {
+        frame::HeldFolder held;
+        std::vector<frame::FolderEntry> entries;
+        if (frame::HeldFolder::Open(std::wstring(WithoutTrailingSeparators(profile)), &held) !=
+                frame::OpenOutcome::kOpened ||
+            !held.List(&entries)) {
+            continue;
+        }
+        for (const frame::FolderEntry& entry : entries) {
             if (entry.kind != frame::EntryKind::kFolder || !EqualsAsciiNoCase(entry.name, name)) continue;
-            const std::wstring folder = JoinName(listing.PathOf(entry), L"");
-            if (folder != found) folders.push_back(folder);
+            auto folder = std::make_shared<frame::HeldFolder>();
+            if (held.OpenFolder(entry, folder.get()) != frame::OpenOutcome::kOpened) break;
+            if (!frame::IsSameFolder(*folder, *found)) folders.push_back(std::move(folder));
             break;
         }
     }
@@ -95,8 +112,8 @@ std::vector<std::wstring> FoldersToClear(const std::wstring& localProfiles, cons
 // Scans and deletes each folder in turn, with the scan's two trace lines,
 // stopping at a cancel before a scan, before the deletions and after any
 // deletion.
-void ClearFolders(const std::vector<std::wstring>& folders, const char* scanStart, const char* scanEnd) {
-    for (const std::wstring& folder : folders) {
+void ClearFolders(const std::vector<HeldFolderRef>& folders, const char* scanStart, const char* scanEnd) {
+    for (const HeldFolderRef& folder : folders) {
         if (CancelRequested()) return;
         TraceLog(scanStart);
         ScanForDeletion(folder);
@@ -121,9 +138,9 @@ std::uint32_t ClearFirefoxCache() {
     std::wstring localProfiles;
     if (!LocalProfilesFolder(&localProfiles)) return 0;
     TraceLog("Firefox find cache dir start");
-    const std::wstring found = FindInLocalProfiles(localProfiles, L"cache2");
+    const HeldFolderRef found = FindInLocalProfiles(localProfiles, L"cache2");
     TraceLog("Firefox find cache dir end");
-    if (found.empty()) {
+    if (found == nullptr) {
         TraceLog("Firefox not find cache dir!");
         return 0;
     }
@@ -140,9 +157,9 @@ std::uint32_t ClearFirefoxHistory() {
 
     std::wstring localProfiles;
     if (!LocalProfilesFolder(&localProfiles)) return 0;
-    const std::wstring found = FindInLocalProfiles(localProfiles, L"thumbnails");
+    const HeldFolderRef found = FindInLocalProfiles(localProfiles, L"thumbnails");
     TraceLog("Firefox find history dir end");
-    if (found.empty()) {
+    if (found == nullptr) {
         TraceLog("Firefox not find history dir");
         return 0;
     }
@@ -156,7 +173,8 @@ std::uint32_t DeleteFirefoxProfileFile(const wchar_t* fileName) {
     if (fileName == nullptr || !RoamingProfilesFolder(&roamingProfiles)) return 0;
     const std::wstring profile = FindDefaultProfile(roamingProfiles);
     if (profile.empty()) return 0;
-    (void)frame::DeleteFileAt(profile + fileName);
+    // Through the profile folder, held: never through a link of that name.
+    (void)frame::DeleteNamedFile(std::wstring(WithoutTrailingSeparators(profile)), fileName);
     return 0;
 }
 

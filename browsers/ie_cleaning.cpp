@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "browsers/browser_text.h"
 #include "browsers/cancel_flag.h"
@@ -22,7 +23,7 @@ namespace {
 
 using frame::EntryKind;
 using frame::FolderEntry;
-using frame::FolderListing;
+using frame::HeldFolder;
 
 constexpr char kTypedUrlsKey[] = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
 
@@ -34,53 +35,71 @@ std::uint32_t LookUp(int csidl, std::wstring* folder) {
     return folder->empty() ? static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND) : 0u;
 }
 
-// A cache or cookie folder at the root of a drive or share is no such
-// folder: emptying it would empty the drive.
-bool IsRootFolder(const std::wstring& full) {
-    return traces::IsDriveOrShareRoot(frame::Utf8Of(DisplayPath(full))) || frame::IsVolumeRoot(full);
+// A cleaner's own folder, held for what it is. 0 and a usable folder; 0 and
+// none for a folder that is a root, the profile or the Windows folder (no
+// such folder of the browser: emptying it would empty the drive); or the
+// Win32 error of the open.
+std::uint32_t HoldCleanerFolder(const std::wstring& path, HeldFolder* folder) {
+    ::SetLastError(ERROR_SUCCESS);
+    switch (frame::OpenCleanerFolder(path, folder)) {
+        case frame::CleanerFolder::kUsable:
+        case frame::CleanerFolder::kProtected:
+            return 0;
+        case frame::CleanerFolder::kMissing:
+            break;
+    }
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
 }
 
-// Calls visit(path, entry) for every file directly in the cookies folder;
+// Calls visit(folder, entry) for every file directly in the cookies folder;
 // subfolders are neither entered nor reported, links are not followed. A
-// cleaner that deletes visits nothing in a folder at a root.
+// cleaner that deletes visits nothing in a folder that is a root, the
+// profile or the Windows folder.
 template <typename Visit>
 std::uint32_t ForEachCookieFile(bool deletes, Visit visit) {
     std::wstring folder;
     if (const std::uint32_t status = LookUp(CSIDL_COOKIES, &folder)) return status;
-    FolderListing listing(folder, L"*", deletes ? frame::FileLinkCheck::kByWalker : frame::FileLinkCheck::kByListing);
-    if (!listing.ok()) return listing.error();
-    if (deletes && IsRootFolder(folder)) return 0;
-    FolderEntry entry;
-    while (listing.Next(&entry)) {
-        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-        visit(listing, entry);
+    HeldFolder held;
+    if (deletes) {
+        if (const std::uint32_t status = HoldCleanerFolder(folder, &held)) return status;
+        if (!held) return 0;
+    } else if (HeldFolder::Open(folder, &held) != frame::OpenOutcome::kOpened) {
+        const DWORD error = ::GetLastError();
+        return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
+    }
+    std::vector<FolderEntry> entries;
+    DWORD error = ERROR_SUCCESS;
+    if (!held.List(&entries, &error)) return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
+    for (const FolderEntry& entry : entries) {
+        if (entry.IsFolderEntry()) continue;
+        visit(held, entry);
     }
     return 0;
 }
 
-std::uint32_t DeleteTempEntries(const std::wstring& folder) {
-    FolderListing listing(folder, L"*", frame::FileLinkCheck::kByWalker);
-    if (!listing.ok()) return listing.error();
-    FolderEntry entry;
-    while (listing.Next(&entry)) {
+std::uint32_t DeleteTempEntries(const HeldFolder& folder) {
+    std::vector<FolderEntry> entries;
+    DWORD error = ERROR_SUCCESS;
+    if (!folder.List(&entries, &error)) return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
+    for (const FolderEntry& entry : entries) {
         if (CancelRequested()) return 0;
-        const std::wstring full = listing.PathOf(entry);
         switch (entry.kind) {
             case EntryKind::kLink:
-                (void)frame::RemoveLink(full, entry.link);  // the link goes, its target is not touched
+                (void)folder.RemoveLink(entry);  // the link goes, its target is not touched
                 break;
-            case EntryKind::kFolder:
-                (void)DeleteTempEntries(full);
+            case EntryKind::kFolder: {
+                HeldFolder child;
+                if (folder.OpenFolder(entry, &child) != frame::OpenOutcome::kOpened) break;
+                (void)DeleteTempEntries(child);
                 // What a cancel left inside goes with the folder, as the
                 // shell's delete would take it, but never through a link.
-                if (!frame::RemoveFolderAt(full)) (void)frame::RemoveTree(full, frame::TreeRemoval::kEverything);
-                break;
-            case EntryKind::kFile: {
-                frame::ListedFile file(listing, entry);
-                file.ClearAttributes();
-                (void)file.Delete();  // a link listed as a plain file stays
+                if (!child.RemoveSelf()) (void)frame::RemoveTree(std::move(child), frame::TreeRemoval::kEverything);
                 break;
             }
+            case EntryKind::kFile:
+                (void)folder.DeleteFile(entry, true);  // a link listed as a plain file stays
+                break;
         }
     }
     return 0;
@@ -89,11 +108,19 @@ std::uint32_t DeleteTempEntries(const std::wstring& folder) {
 }  // namespace
 
 std::uint32_t DeleteTempInternetTree(const std::wstring& folder) {
-    if (!folder.empty()) return DeleteTempEntries(folder);
+    if (!folder.empty()) {
+        HeldFolder held;
+        if (HeldFolder::Open(folder, &held) != frame::OpenOutcome::kOpened) {
+            const DWORD error = ::GetLastError();
+            return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
+        }
+        return DeleteTempEntries(held);
+    }
     std::wstring cache;
     if (const std::uint32_t status = LookUp(CSIDL_INTERNET_CACHE, &cache)) return status;
-    if (IsRootFolder(cache)) return 0;
-    return DeleteTempEntries(cache);
+    HeldFolder held;
+    if (const std::uint32_t status = HoldCleanerFolder(cache, &held)) return status;
+    return held ? DeleteTempEntries(held) : 0;
 }
 
 std::uint32_t DeleteInternetTmpFiles() { return DeleteTempInternetTree(std::wstring()); }
@@ -101,35 +128,43 @@ std::uint32_t DeleteInternetTmpFiles() { return DeleteTempInternetTree(std::wstr
 std::uint32_t DeleteInternetHistory() {
     std::wstring cache;
     if (const std::uint32_t status = LookUp(CSIDL_INTERNET_CACHE, &cache)) return status;
-    // The "History" folder beside the cache folder, as the platform
-    // resolves the cache's path ("R:\sub\.." is the root R:\).
-    std::wstring_view parent;
-    if (!SplitLastName(WithoutTrailingSeparators(cache), &parent, nullptr)) {
-        parent = WithoutTrailingSeparators(cache);
+    // The "History" folder beside the cache folder: beside what the cache
+    // folder is, not how it is written.
+    HeldFolder cacheFolder;
+    std::wstring parent;
+    if (HeldFolder::Open(cache, &cacheFolder) == frame::OpenOutcome::kOpened) {
+        const std::wstring rendered = frame::FinalPathOfHandle(cacheFolder.handle());
+        std::wstring_view above;
+        if (!rendered.empty() && SplitLastName(WithoutTrailingSeparators(rendered), &above, nullptr)) {
+            parent.assign(above);
+        }
     }
-    (void)traces::DeleteByPattern(JoinName(parent, L"History"), L"*.*", nullptr);
+    if (parent.empty()) {
+        std::wstring_view above;
+        if (!SplitLastName(WithoutTrailingSeparators(cache), &above, nullptr)) above = WithoutTrailingSeparators(cache);
+        parent.assign(above);
+    }
+    HeldFolder history;
+    if (frame::OpenCleanerFolder(JoinName(parent, L"History"), &history) == frame::CleanerFolder::kUsable) {
+        (void)traces::DeleteByPattern(history, L"*.*", nullptr);
+    }
     return 0;
 }
 
 std::uint32_t ScanInternetCookies(ScanCallback callback) {
-    return ForEachCookieFile(false, [callback](FolderListing& listing, const FolderEntry& entry) {
+    return ForEachCookieFile(false, [callback](const HeldFolder& folder, const FolderEntry& entry) {
         if (entry.kind == EntryKind::kLink) return;  // no cookie file of this folder
         ScanItem item;
         std::memset(&item, 0, sizeof item);
-        frame::CopyToHost(item.path, DisplayPath(listing.PathOf(entry)));
+        frame::CopyToHost(item.path, DisplayPath(folder.PathOf(entry)));
         if (callback != nullptr) callback(item);
     });
 }
 
 std::uint32_t DeleteInternetCookies() {
-    return ForEachCookieFile(true, [](FolderListing& listing, const FolderEntry& entry) {
-        if (entry.kind == EntryKind::kLink) {
-            (void)frame::RemoveLink(listing.PathOf(entry), entry.link);
-            return;
-        }
-        frame::ListedFile file(listing, entry);
-        file.ClearAttributes();
-        (void)file.Delete();  // a link listed as a plain file stays
+    return ForEachCookieFile(true, [](const HeldFolder& folder, const FolderEntry& entry) {
+        // A link goes as a link, a link listed as a plain file stays.
+        (void)folder.DeleteFile(entry, true);
     });
 }
 

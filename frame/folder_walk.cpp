@@ -1,7 +1,9 @@
 #include "frame/folder_walk.h"
 
-#include <vector>
+#include <cstddef>
+#include <cstring>
 
+#include "frame/nt_file.h"
 #include "frame/wide_path.h"
 
 namespace kestrune::frame {
@@ -12,38 +14,150 @@ namespace {
 constexpr DWORD kLinuxSymlinkTag = 0xA000001D;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+constexpr std::size_t kListingBuffer = 64 * 1024;
 
-UniqueFind StartListing(const std::wstring& text, WIN32_FIND_DATAW* data);
+bool IsReparsePoint(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+FILETIME TimeOf(const LARGE_INTEGER& time) {
+    FILETIME file;
+    file.dwLowDateTime = static_cast<DWORD>(time.QuadPart & 0xFFFFFFFF);
+    file.dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(time.QuadPart) >> 32);
+    return file;
+}
+
+// One listed record, taken whatever the listing's level.
+bool TakeEntry(std::wstring_view name, DWORD attributes, DWORD eaSize, const LARGE_INTEGER& size,
+               const LARGE_INTEGER& lastWrite, std::uint64_t index, FolderEntry* entry) {
+    if (!IsPlainEntryName(name)) return false;
+    entry->name.assign(name.data(), name.size());
+    entry->attributes = attributes;
+    // A reparse point's tag comes in the place of the extended attributes' size.
+    entry->reparseTag = IsReparsePoint(attributes) ? eaSize : 0;
+    entry->size = static_cast<std::uint64_t>(size.QuadPart);
+    entry->lastWrite = TimeOf(lastWrite);
+    entry->index = index;
+    entry->kind = KindOfListedEntry(attributes, entry->reparseTag);
+    entry->link = entry->kind == EntryKind::kLink ? LinkForm::kMarked : LinkForm::kNone;
+    return true;
+}
+
+// The records of one listing buffer.
+template <typename Record, typename Take>
+void ForEachRecord(const unsigned char* buffer, Take take) {
+    for (std::size_t offset = 0;;) {
+        const auto* record = reinterpret_cast<const Record*>(buffer + offset);
+        take(*record, std::wstring_view(record->FileName, record->FileNameLength / sizeof(WCHAR)));
+        if (record->NextEntryOffset == 0) break;
+        offset += record->NextEntryOffset;
+    }
+}
+
+bool IsFolderAttribute(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+struct HandleInformation {
+    FileIdentity identity;
+    DWORD attributes = 0;
+    DWORD links = 1;
+    std::uint64_t size = 0;
+};
+
+bool InformationOf(HANDLE handle, HandleInformation* information) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(handle, &info)) return false;
+    information->identity.volume = info.dwVolumeSerialNumber;
+    information->identity.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    information->attributes = info.dwFileAttributes;
+    information->links = info.nNumberOfLinks;
+    information->size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    return true;
+}
+
+// The listing promised this index; an open that reached another is a
+// different file (a name swapped since).
+bool SameAsListed(const FolderEntry& entry, const FileIdentity& opened) {
+    return entry.index == 0 || !opened.Known() || entry.index == opened.index;
+}
+
+OpenOutcome OutcomeOfError(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return OpenOutcome::kMissing;
+        case ERROR_DIRECTORY:  // a file where a folder was listed, or the other way round
+            return OpenOutcome::kChanged;
+        default:
+            return OpenOutcome::kFailed;
+    }
+}
 
 }  // namespace
 
-// Wine gives trailing dots and blanks of a name no place in a final path
-// ("name." comes back as "name", "x.." as "x" or "x.", "..." as ".."),
-// Windows keeps them: both sides are compared name by name without them.
-bool IsOwnFinalPath(const std::wstring& fileFinal, const std::wstring& folderFinal, std::wstring_view name) {
-    const auto names = [](std::wstring_view path) {
-        std::vector<std::wstring_view> parts;
-        while (!path.empty()) {
-            const std::size_t slash = path.find(L'\\');
-            std::wstring_view part = path.substr(0, slash);
-            while (!part.empty() && (part.back() == L'.' || part.back() == L' ')) part.remove_suffix(1);
-            if (!part.empty()) parts.push_back(part);
-            if (slash == std::wstring_view::npos) break;
-            path.remove_prefix(slash + 1);
+// What a walk learns once, on first need, about where its top folder lies:
+// whether the platform renders the place of a folder above it, or of the
+// top itself, alike for two folders (a name that differs only by trailing
+// dots or blanks, which one platform leaves out of what it renders). Then a
+// link below could reach a folder outside the walk and still look like a
+// name of its own.
+struct HeldFolder::Top {
+    enum class Place { kUnknown, kClear, kAmbiguous };
+    std::wstring rendered;  // the top folder's final path
+    Place place = Place::kUnknown;
+};
+
+namespace {
+
+// Each name of the rendered path, from the root down, must be the one entry
+// of its parent whose rendered name it is.
+bool RenderedPlaceIsClear(const std::wstring& rendered) {
+    const std::size_t root = RootLength(rendered);
+    if (root == 0) return false;
+    std::wstring parent(rendered.substr(0, root));
+    std::wstring_view rest = std::wstring_view(rendered).substr(root);
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find(L'\\');
+        const std::wstring_view name = rest.substr(0, slash);
+        rest = slash == std::wstring_view::npos ? std::wstring_view() : rest.substr(slash + 1);
+        if (name.empty()) continue;
+        HeldFolder folder;
+        if (HeldFolder::Open(parent, &folder) != OpenOutcome::kOpened) return false;
+        std::vector<FolderEntry> entries;
+        if (!folder.List(&entries)) return false;
+        int alike = 0;
+        for (const FolderEntry& entry : entries) {
+            if (RenderedName(entry.name) == name) ++alike;
         }
-        return parts;
-    };
-    const std::wstring listed = JoinName(folderFinal, name);
-    const std::vector<std::wstring_view> a = names(fileFinal);
-    const std::vector<std::wstring_view> b = names(listed);
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (::CompareStringOrdinal(a[i].data(), static_cast<int>(a[i].size()), b[i].data(), static_cast<int>(b[i].size()),
-                                   TRUE) != CSTR_EQUAL) {
-            return false;
-        }
+        if (alike != 1) return false;
+        parent = JoinName(parent, name);
     }
     return true;
+}
+
+}  // namespace
+
+EntryKind KindOfListedEntry(DWORD attributes, DWORD reparseTag) noexcept {
+    if (IsReparsePoint(attributes)) {
+        if (IsFolderAttribute(attributes)) return EntryKind::kLink;
+        switch (reparseTag) {
+            case 0:
+            case IO_REPARSE_TAG_SYMLINK:
+            case IO_REPARSE_TAG_MOUNT_POINT:
+            case kLinuxSymlinkTag:
+                return EntryKind::kLink;
+            default:
+                return EntryKind::kFile;
+        }
+    }
+    return IsFolderAttribute(attributes) ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+bool SameIdentity(const FileIdentity& a, const FileIdentity& b) noexcept {
+    return a.Known() && b.Known() && a.volume == b.volume && a.index == b.index;
+}
+
+FileIdentity IdentityOfHandle(HANDLE handle) noexcept {
+    HandleInformation information;
+    return InformationOf(handle, &information) ? information.identity : FileIdentity{};
 }
 
 std::wstring FinalPathOfHandle(HANDLE handle) {
@@ -58,145 +172,245 @@ std::wstring FinalPathOfHandle(HANDLE handle) {
     return std::wstring();
 }
 
-namespace {
-
-UniqueFind StartListing(const std::wstring& text, WIN32_FIND_DATAW* data) {
-    UniqueFind search(::FindFirstFileExW(text.c_str(), FindExInfoBasic, data, FindExSearchNameMatch, nullptr,
-                                         FIND_FIRST_EX_LARGE_FETCH));
-    if (!search && ::GetLastError() == ERROR_INVALID_PARAMETER) {
-        // A system without the basic level or the large fetch.
-        search.reset(::FindFirstFileExW(text.c_str(), FindExInfoStandard, data, FindExSearchNameMatch, nullptr, 0));
+OpenOutcome HeldFolder::Open(const std::wstring& path, HeldFolder* folder) {
+    *folder = HeldFolder();
+    if (path.empty()) return OpenOutcome::kMissing;
+    UniqueFile handle(::CreateFileW(path.c_str(), kFolderAccess, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle) return OutcomeOfError(::GetLastError());
+    HandleInformation information;
+    if (!InformationOf(handle.get(), &information)) return OpenOutcome::kFailed;
+    if (!IsFolderAttribute(information.attributes)) {
+        ::SetLastError(ERROR_DIRECTORY);
+        return OpenOutcome::kChanged;
     }
-    return search;
+    folder->path_ = path;
+    folder->handle_ = std::move(handle);
+    folder->identity_ = information.identity;
+    folder->rendered_ = FinalPathOfHandle(folder->handle_.get());
+    folder->top_ = std::make_shared<Top>();
+    folder->top_->rendered = folder->rendered_;
+    return OpenOutcome::kOpened;
 }
 
-}  // namespace
+OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child) const {
+    *child = HeldFolder();
+    if (entry.kind == EntryKind::kLink) return OpenOutcome::kLink;
+    DWORD error = ERROR_SUCCESS;
+    UniqueFile handle(OpenRelative(handle_.get(), entry.name, kFolderAccess, kShareAll, RelativeOpen::kFolder, &error));
+    if (!handle) return OutcomeOfError(error);
+    HandleInformation information;
+    if (!InformationOf(handle.get(), &information)) return OpenOutcome::kFailed;
+    if (IsReparsePoint(information.attributes)) return OpenOutcome::kLink;
+    if (!IsFolderAttribute(information.attributes) || !SameAsListed(entry, information.identity)) {
+        return OpenOutcome::kChanged;
+    }
+    child->path_ = PathOf(entry);
+    child->handle_ = std::move(handle);
+    child->identity_ = information.identity;
+    // A folder entered as itself lies where its parent lies, under its name.
+    if (!rendered_.empty()) child->rendered_ = JoinName(rendered_, entry.name);
+    child->top_ = top_;
+    return OpenOutcome::kOpened;
+}
 
-EntryKind KindOfListedEntry(DWORD attributes, DWORD reparseTag) noexcept {
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::kLink;
-        switch (reparseTag) {
-            case 0:
-            case IO_REPARSE_TAG_SYMLINK:
-            case IO_REPARSE_TAG_MOUNT_POINT:
-            case kLinuxSymlinkTag:
-                return EntryKind::kLink;
-            default:
-                return EntryKind::kFile;
+OpenOutcome HeldFolder::OpenFile(const FolderEntry& entry, DWORD access, DWORD share, HeldFile* file) const {
+    *file = HeldFile();
+    DWORD error = ERROR_SUCCESS;
+    // A reparse point that holds data (a cloud or deduplicated file) is
+    // opened the way its file system serves its data; any other name as
+    // itself.
+    const RelativeOpen how = IsReparsePoint(entry.attributes) && entry.kind == EntryKind::kFile ? RelativeOpen::kFileData
+                                                                                                : RelativeOpen::kFile;
+    file->handle.reset(OpenRelative(handle_.get(), entry.name, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, how,
+                                    &error));
+    if (!file->handle) {
+        ::SetLastError(error);
+        return OutcomeOfError(error);
+    }
+    HandleInformation information;
+    if (!InformationOf(file->handle.get(), &information)) {
+        file->handle.reset();
+        return OpenOutcome::kFailed;
+    }
+    file->identity = information.identity;
+    file->attributes = information.attributes;
+    file->links = information.links;
+    file->size = information.size;
+    if (IsReparsePoint(information.attributes) &&
+        KindOfListedEntry(information.attributes, entry.reparseTag) == EntryKind::kLink) {
+        file->link = LinkForm::kMarked;
+        return OpenOutcome::kLink;
+    }
+    if (IsFolderAttribute(information.attributes) || !SameAsListed(entry, information.identity)) {
+        file->handle.reset();
+        return OpenOutcome::kChanged;
+    }
+    if (!IsOwnName(file->handle.get(), entry.name)) {
+        // What was opened is the target of a link the platform lists as a
+        // plain file: nothing is done through this handle.
+        file->handle.reset();
+        file->link = LinkForm::kHidden;
+        return OpenOutcome::kLink;
+    }
+    return OpenOutcome::kOpened;
+}
+
+bool HeldFolder::List(std::vector<FolderEntry>* entries, DWORD* error) const {
+    entries->clear();
+    if (error != nullptr) *error = ERROR_SUCCESS;
+    if (!handle_) {
+        if (error != nullptr) *error = ERROR_INVALID_HANDLE;
+        return false;
+    }
+    std::vector<unsigned char> buffer(kListingBuffer);
+    // The level with the file indexes; a file system without it lists
+    // without them.
+    bool withIndexes = true;
+    FILE_INFO_BY_HANDLE_CLASS level = FileIdBothDirectoryRestartInfo;
+    for (bool first = true;; first = false) {
+        if (!::GetFileInformationByHandleEx(handle_.get(), level, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+            const DWORD reason = ::GetLastError();
+            if (reason == ERROR_NO_MORE_FILES) return true;
+            // A root lists no dots: an empty one lists nothing at all.
+            if (first && reason == ERROR_FILE_NOT_FOUND) return true;
+            if (first && withIndexes && (reason == ERROR_INVALID_PARAMETER || reason == ERROR_NOT_SUPPORTED)) {
+                withIndexes = false;
+                level = FileFullDirectoryRestartInfo;
+                first = true;
+                continue;
+            }
+            if (error != nullptr) *error = reason;
+            return false;
+        }
+        if (withIndexes) {
+            ForEachRecord<FILE_ID_BOTH_DIR_INFO>(buffer.data(), [&](const FILE_ID_BOTH_DIR_INFO& r, std::wstring_view name) {
+                FolderEntry entry;
+                if (TakeEntry(name, r.FileAttributes, r.EaSize, r.EndOfFile, r.LastWriteTime,
+                              static_cast<std::uint64_t>(r.FileId.QuadPart), &entry)) {
+                    entries->push_back(std::move(entry));
+                }
+            });
+            level = FileIdBothDirectoryInfo;
+        } else {
+            ForEachRecord<FILE_FULL_DIR_INFO>(buffer.data(), [&](const FILE_FULL_DIR_INFO& r, std::wstring_view name) {
+                FolderEntry entry;
+                if (TakeEntry(name, r.FileAttributes, r.EaSize, r.EndOfFile, r.LastWriteTime, 0, &entry)) {
+                    entries->push_back(std::move(entry));
+                }
+            });
+            level = FileFullDirectoryInfo;
         }
     }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::kFolder : EntryKind::kFile;
 }
 
-std::wstring FinalPathOf(const std::wstring& path, bool folder) {
-    // Attribute access only: it conflicts with no other opener's sharing.
-    UniqueFile handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                    folder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!handle) return std::wstring();
-    return FinalPathOfHandle(handle.get());
-}
-
-LinkForm LinkFormOf(const std::wstring& path, DWORD attributes, const std::wstring* folderFinal) {
-    if (attributes == INVALID_FILE_ATTRIBUTES) return LinkForm::kNone;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        // The tag decides; without a listing, it is read from the name.
-        WIN32_FIND_DATAW data;
-        UniqueFind search(::FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-        const DWORD tag = search ? data.dwReserved0 : 0;
-        return KindOfListedEntry(attributes, tag) == EntryKind::kLink ? LinkForm::kMarked : LinkForm::kNone;
+bool HeldFolder::Find(std::wstring_view name, FolderEntry* entry, DWORD* error) const {
+    std::vector<FolderEntry> entries;
+    if (!List(&entries, error)) return false;
+    const FolderEntry* alike = nullptr;
+    for (const FolderEntry& candidate : entries) {
+        if (candidate.name == name) {
+            *entry = candidate;
+            return true;
+        }
+        if (alike == nullptr && SameNameNoCase(candidate.name, name)) alike = &candidate;
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return LinkForm::kNone;
-
-    std::wstring_view folder;
-    std::wstring_view name;
-    if (!SplitLastName(path, &folder, &name)) return LinkForm::kNone;
-    const std::wstring ownFolderFinal = folderFinal != nullptr ? std::wstring() : FinalPathOf(std::wstring(folder), true);
-    const std::wstring& folderPath = folderFinal != nullptr ? *folderFinal : ownFolderFinal;
-    const std::wstring fileFinal = FinalPathOf(path, false);
-    // Not known otherwise: a plain file.
-    if (folderPath.empty() || fileFinal.empty()) return LinkForm::kNone;
-    return IsOwnFinalPath(fileFinal, folderPath, name) ? LinkForm::kNone : LinkForm::kHidden;
-}
-
-FolderListing::FolderListing(std::wstring folder, std::wstring_view pattern, FileLinkCheck check)
-    : folder_(std::move(folder)), text_(JoinName(folder_, pattern)), check_(check) {
-    ::SetLastError(ERROR_SUCCESS);
-    search_ = StartListing(text_, &data_);
-    if (search_) {
-        pending_ = true;
-    } else {
-        error_ = ::GetLastError();
-        // A failed start that gave no reason is still a failure.
-        if (error_ == ERROR_SUCCESS) error_ = ERROR_FILE_NOT_FOUND;
+    if (alike == nullptr) {
+        if (error != nullptr) *error = ERROR_FILE_NOT_FOUND;
+        return false;
     }
-}
-
-std::wstring FolderListing::JoinedPath(std::wstring_view name) const { return JoinName(folder_, name); }
-
-bool FolderListing::TakeCurrent(FolderEntry* entry) {
-    const std::wstring_view name(data_.cFileName);
-    if (!IsPlainEntryName(name)) return false;
-    entry->name.assign(name.data(), name.size());
-    entry->attributes = data_.dwFileAttributes;
-    entry->reparseTag = (data_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? data_.dwReserved0 : 0;
-    entry->size = (std::uint64_t{data_.nFileSizeHigh} << 32) | data_.nFileSizeLow;
-    entry->lastWrite = data_.ftLastWriteTime;
-    Classify(entry);
+    *entry = *alike;
     return true;
 }
 
-bool FolderListing::Next(FolderEntry* entry) {
-    if (!search_) return false;
-    for (;;) {
-        if (pending_) {
-            pending_ = false;
-        } else if (!::FindNextFileW(search_.get(), &data_)) {
-            search_.reset();
-            return false;
+std::wstring HeldFolder::PathOf(const FolderEntry& entry) const { return JoinName(path_, entry.name); }
+
+bool HeldFolder::RenameChild(HANDLE child, std::wstring_view name) const noexcept {
+    return RenameRelative(child, handle_.get(), name);
+}
+
+bool HeldFolder::RemoveLink(const FolderEntry& entry) const noexcept {
+    DWORD error = ERROR_SUCCESS;
+    // Opened as the reparse point itself, so that neither the attribute
+    // change nor the deletion can reach the target.
+    UniqueFile link(OpenRelative(handle_.get(), entry.name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                 kShareAll, RelativeOpen::kAny, &error));
+    if (!link) return false;
+    HandleInformation information;
+    // A platform that opened the target after all (Wine cannot open a Linux
+    // symlink as itself) gets nothing done through the handle.
+    if (!InformationOf(link.get(), &information) || !IsReparsePoint(information.attributes)) return false;
+    constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if ((information.attributes & kKept) != 0) {
+        (void)SetAttributesOfHandle(link.get(), (information.attributes & ~kKept) | FILE_ATTRIBUTE_NORMAL);
+    }
+    return MarkForDeletion(link.get());
+}
+
+bool HeldFolder::DeleteFile(const FolderEntry& entry, bool clearAttributes) const noexcept {
+    try {
+        if (entry.kind == EntryKind::kLink) return RemoveLink(entry);
+        HeldFile file;
+        switch (OpenFile(entry, DELETE | FILE_WRITE_ATTRIBUTES, kShareAll, &file)) {
+            case OpenOutcome::kOpened:
+                break;
+            case OpenOutcome::kLink:
+                if (file.link == LinkForm::kMarked) {
+                    file.handle.reset();
+                    FolderEntry link = entry;
+                    link.kind = EntryKind::kLink;
+                    return RemoveLink(link);
+                }
+                return false;
+            default:
+                return false;
         }
-        if (TakeCurrent(entry)) return true;
+        constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        if (clearAttributes && (file.attributes & kKept) != 0) {
+            (void)SetAttributesOfHandle(file.handle.get(), FILE_ATTRIBUTE_NORMAL);
+        }
+        return MarkForDeletion(file.handle.get());
+    } catch (...) {
+        return false;
     }
 }
 
-const std::wstring& FolderListing::FinalFolder() {
-    if (!folderFinalKnown_) {
-        folderFinalKnown_ = true;
-        const HANDLE folder = FolderHandle();
-        if (folder != nullptr) folderFinal_ = FinalPathOfHandle(folder);
+bool HeldFolder::RemoveSelf() noexcept {
+    if (!handle_) return false;
+    // The same folder with the right to delete it, without a lookup by name.
+    UniqueFile deletable(::ReOpenFile(handle_.get(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                      FILE_FLAG_BACKUP_SEMANTICS));
+    bool marked = false;
+    if (deletable) {
+        HandleInformation information;
+        constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        if (InformationOf(deletable.get(), &information) && (information.attributes & kKept) != 0) {
+            UniqueFile attributes(::ReOpenFile(handle_.get(), FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                               FILE_FLAG_BACKUP_SEMANTICS));
+            if (attributes) (void)SetAttributesOfHandle(attributes.get(), FILE_ATTRIBUTE_DIRECTORY);
+        }
+        marked = MarkForDeletion(deletable.get());
     }
-    return folderFinal_;
+    if (!marked) return false;  // still held: the caller may empty it and try again
+    deletable.reset();
+    handle_.reset();
+    return true;
 }
 
-void FolderListing::KnowFinalFolder(std::wstring folderFinal) {
-    folderFinal_ = std::move(folderFinal);
-    folderFinalKnown_ = true;
-}
-
-HANDLE FolderListing::FolderHandle() {
-    if (!folderHandleTried_) {
-        folderHandleTried_ = true;
-        // Attribute and traversal access only: it conflicts with no other
-        // opener's sharing, and links on the way are resolved.
-        folderHandle_.reset(::CreateFileW(folder_.c_str(), FILE_READ_ATTRIBUTES | FILE_TRAVERSE | SYNCHRONIZE,
-                                          kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+bool HeldFolder::IsOwnName(HANDLE file, std::wstring_view name) const {
+    const std::wstring rendered = FinalPathOfHandle(file);
+    // Not known otherwise: a plain file.
+    if (rendered.empty() || rendered_.empty()) return true;
+    if (!SameRenderedPath(rendered, JoinName(rendered_, name))) return false;
+    if (top_ == nullptr) return true;
+    // Below the top, two names rendered alike are both inside the walk;
+    // only the top's own place can be mistaken for another's.
+    if (top_->place == Top::Place::kUnknown) {
+        top_->place = RenderedPlaceIsClear(std::wstring(WithoutTrailingSeparators(top_->rendered)))
+                          ? Top::Place::kClear
+                          : Top::Place::kAmbiguous;
     }
-    return folderHandle_ ? folderHandle_.get() : nullptr;
-}
-
-void FolderListing::Classify(FolderEntry* entry) {
-    entry->kind = KindOfListedEntry(entry->attributes, entry->reparseTag);
-    entry->link = entry->kind == EntryKind::kLink ? LinkForm::kMarked : LinkForm::kNone;
-    if (entry->kind != EntryKind::kFile || (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return;
-    if (check_ == FileLinkCheck::kByWalker) return;
-    // A link that the platform lists as a plain file (Wine: a Linux file
-    // symlink) opens its target, which lives under another name than the
-    // one this folder lists.
-    const std::wstring& folderFinal = FinalFolder();
-    if (folderFinal.empty()) return;
-    const std::wstring fileFinal = FinalPathOf(PathOf(*entry), false);
-    if (fileFinal.empty() || IsOwnFinalPath(fileFinal, folderFinal, entry->name)) return;
-    entry->kind = EntryKind::kLink;
-    entry->link = LinkForm::kHidden;
+    return top_->place == Top::Place::kClear;
 }
 
 }  // namespace kestrune::frame

@@ -1,14 +1,24 @@
-// The one folder listing under every walk of the library: wide, on
-// extended-length paths, "." and ".." and names that no Windows name can
-// be skipped once for everyone, and each entry classified once as a file, a
-// folder or a link. A walker is the loop over it plus its own rules.
+// The one folder walk under every walk of the library. A folder is held open
+// for as long as the walk works in it: opened once as itself, listed through
+// that handle, and every child opened, renamed or deleted relative to it,
+// never again by a path. Between a check and the act on what was checked,
+// a name can start to mean something else (a folder renamed and a link put
+// in its place); an open relative to the held folder that does not find the
+// identity the listing promised is left alone, so no act reaches beyond what
+// the walk looked at.
+//
+// Names: "." and ".." and names that no Windows name can be are skipped once
+// for everyone; a listed name is only ever joined to its folder, never
+// parsed; the library matches names against patterns itself.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/win_handle.h"
 
@@ -33,98 +43,130 @@ enum class LinkForm { kNone, kMarked, kHidden };
 // holds the user's data: a file.
 EntryKind KindOfListedEntry(DWORD attributes, DWORD reparseTag) noexcept;
 
+// Where a file's data live: the volume and the file's index on it. Two names
+// with one identity reach the same data.
+struct FileIdentity {
+    DWORD volume = 0;
+    std::uint64_t index = 0;
+    // A volume without file indexes (FAT) gives 0 for every file.
+    bool Known() const noexcept { return index != 0; }
+};
+
+// True when both are known and the same.
+[[nodiscard]] bool SameIdentity(const FileIdentity& a, const FileIdentity& b) noexcept;
+
+// The identity of what an open handle reaches; unknown when it cannot be read.
+FileIdentity IdentityOfHandle(HANDLE handle) noexcept;
+
 struct FolderEntry {
     std::wstring name;  // as the folder lists it, its long name
     DWORD attributes = 0;
     DWORD reparseTag = 0;
     std::uint64_t size = 0;
     FILETIME lastWrite{};
+    std::uint64_t index = 0;  // the file index the listing gave (0: none)
     EntryKind kind = EntryKind::kFile;
     LinkForm link = LinkForm::kNone;
 
     bool IsHidden() const { return (attributes & FILE_ATTRIBUTE_HIDDEN) != 0; }
     bool IsReadOnly() const { return (attributes & FILE_ATTRIBUTE_READONLY) != 0; }
+    bool IsFolderEntry() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 };
 
-// Who looks for links that the platform lists as plain files.
-enum class FileLinkCheck {
-    kByListing,  // the listing, for every plain file (one open of each)
-    kByWalker,   // the walker, on the open it acts through (ListedFile)
+// What came of opening something a walk wants to act on.
+enum class OpenOutcome {
+    kOpened,
+    kMissing,  // nothing of that name (any more)
+    kLink,     // a link: not followed; a file's link form tells which kind
+    kChanged,  // not what the listing promised: another identity, or a folder where a file was
+    kFailed,   // could not be opened (held by another program, no access); the last error says why
 };
 
-// One listing of one folder. Entries that are links the platform shows as
-// plain files are found by their final path, which then lies outside the
-// folder.
-class FolderListing {
+// A file of a held folder, opened for what a walk does to it, after the
+// checks that it is the file the listing gave.
+struct HeldFile {
+    UniqueFile handle;
+    FileIdentity identity;
+    DWORD attributes = 0;
+    DWORD links = 1;          // names of its data; more than one: the data are shared
+    std::uint64_t size = 0;   // as the open file is now
+    LinkForm link = LinkForm::kNone;  // set when the outcome is kLink
+};
+
+class HeldFolder {
 public:
-    // folder: an extended-length path of a folder; pattern: a name pattern
-    // in the platform's matching ("*" for all). The listing text is folder,
-    // a backslash and the pattern.
-    FolderListing(std::wstring folder, std::wstring_view pattern = L"*",
-                  FileLinkCheck check = FileLinkCheck::kByListing);
-    FolderListing(const FolderListing&) = delete;
-    FolderListing& operator=(const FolderListing&) = delete;
+    HeldFolder() noexcept = default;
+    HeldFolder(HeldFolder&&) noexcept = default;
+    HeldFolder& operator=(HeldFolder&&) noexcept = default;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
 
-    // False when the listing could not start; error() then holds the
-    // platform's reason (2 when nothing matches, 3 for a missing folder).
-    bool ok() const noexcept { return static_cast<bool>(search_); }
-    DWORD error() const noexcept { return error_; }
-    const std::wstring& folder() const noexcept { return folder_; }
-    const std::wstring& text() const noexcept { return text_; }
+    // The folder at a full path (extended form) that a caller names: links
+    // on the way and at the path itself are followed (the caller's own
+    // path, or a cleaner's folder resolved once to what it names). kChanged
+    // for a file at the path.
+    static OpenOutcome Open(const std::wstring& path, HeldFolder* folder);
 
-    // The next entry, classified; false at the end.
-    bool Next(FolderEntry* entry);
+    // A folder entry of this folder's listing, opened relative to it as
+    // itself and compared with what the listing said.
+    OpenOutcome OpenFolder(const FolderEntry& entry, HeldFolder* child) const;
 
-    // The entry's full path: the folder and the name, joined, never parsed.
-    std::wstring PathOf(const FolderEntry& entry) const { return JoinedPath(entry.name); }
-    std::wstring JoinedPath(std::wstring_view name) const;
+    // A file entry of this folder's listing, opened relative to it as itself,
+    // with access (the attribute rights are always asked too) and share.
+    // kLink: a marked link (a reparse point), or a hidden one (the name
+    // reaches data outside this folder); file->link says which.
+    OpenOutcome OpenFile(const FolderEntry& entry, DWORD access, DWORD share, HeldFile* file) const;
 
-    // The folder's final path (links on the way resolved), made once; "" when
-    // the platform cannot give it.
-    const std::wstring& FinalFolder();
+    // Every entry, classified, in the file system's order. False when the
+    // listing failed; error (if given) then holds the platform's reason.
+    [[nodiscard]] bool List(std::vector<FolderEntry>* entries, DWORD* error = nullptr) const;
 
-    // The final path, where the walk knows it already: a folder that a
-    // listing classified as a plain folder (no link) lies at its parent's
-    // final path joined with its name. A walk that raced with a rename sees
-    // the files below as links, and leaves them.
-    void KnowFinalFolder(std::wstring folderFinal);
+    // The entry called name: the listed name with the same letters, else the
+    // one that equals it without regard to case. False when there is none.
+    [[nodiscard]] bool Find(std::wstring_view name, FolderEntry* entry, DWORD* error = nullptr) const;
 
-    // The folder opened once for the walk that lists it (attributes and
-    // traversal, every kind of sharing): its final path is read through it,
-    // and names in it can be given relative to it. Null when it cannot be
-    // opened. It stays open until the listing ends.
-    HANDLE FolderHandle();
+    // The path the walk reached the folder by: for the host's records, the
+    // trace and the names joined below it; never used to act on anything.
+    const std::wstring& path() const noexcept { return path_; }
+    std::wstring PathOf(const FolderEntry& entry) const;
+    HANDLE handle() const noexcept { return handle_.get(); }
+    const FileIdentity& identity() const noexcept { return identity_; }
+    explicit operator bool() const noexcept { return static_cast<bool>(handle_); }
+
+    // Renames an open child (opened with DELETE access) to name in this
+    // folder; an existing name is never replaced.
+    [[nodiscard]] bool RenameChild(HANDLE child, std::wstring_view name) const noexcept;
+
+    // Removes a marked link entry as itself, never its target; false for a
+    // hidden link (it stays) and when it is gone another way.
+    [[nodiscard]] bool RemoveLink(const FolderEntry& entry) const noexcept;
+
+    // Deletes a file entry through its own handle when it is the file listed
+    // and no link (its attributes cleared first when asked). A link listed
+    // as a plain file stays; a marked link is removed as a link.
+    [[nodiscard]] bool DeleteFile(const FolderEntry& entry, bool clearAttributes) const noexcept;
+
+    // Removes this folder, which must be empty by now, through its own
+    // handle, and releases it; a folder that cannot go stays held.
+    [[nodiscard]] bool RemoveSelf() noexcept;
+
+    // Whether a name (of a file opened relative to this folder) reaches
+    // data in this folder: the platform's rendering of the file's final
+    // path is this folder's own joined with the name. Unsure (a place the
+    // platform renders alike for two folders) counts as no.
+    [[nodiscard]] bool IsOwnName(HANDLE file, std::wstring_view name) const;
 
 private:
-    void Classify(FolderEntry* entry);
-    bool TakeCurrent(FolderEntry* entry);
+    struct Top;  // what a walk learns once about the place of its top folder
 
-    std::wstring folder_;
-    std::wstring text_;
-    UniqueFind search_;
-    WIN32_FIND_DATAW data_{};
-    bool pending_ = false;
-    DWORD error_ = ERROR_SUCCESS;
-    FileLinkCheck check_;
-    std::wstring folderFinal_;  // the folder's final path, made on first need
-    bool folderFinalKnown_ = false;
-    UniqueFile folderHandle_;  // opened on first need
-    bool folderHandleTried_ = false;
+    std::wstring path_;
+    UniqueFile handle_;
+    FileIdentity identity_;
+    std::wstring rendered_;        // the platform's final path of the folder; "" until needed
+    std::shared_ptr<Top> top_;
 };
 
-// True when a file's final path is its own listed path (folderFinal joined
-// with the name): the name reaches no data through a link.
-[[nodiscard]] bool IsOwnFinalPath(const std::wstring& fileFinal, const std::wstring& folderFinal, std::wstring_view name);
-
-// The final path of an open handle, or "".
+// The final path of an open handle, as the platform renders it, or "".
 std::wstring FinalPathOfHandle(HANDLE handle);
-
-// The final path of what path opens (links resolved, long names), or "".
-std::wstring FinalPathOf(const std::wstring& path, bool folder);
-
-// Whether the file or folder at path reaches its data through a link. For a
-// plain file, folderFinal (the final path of its folder, when the caller
-// knows it) saves a lookup.
-LinkForm LinkFormOf(const std::wstring& path, DWORD attributes, const std::wstring* folderFinal = nullptr);
 
 }  // namespace kestrune::frame

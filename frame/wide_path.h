@@ -62,3 +62,40 @@ std::wstring_view WithoutTrailingSeparators(std::wstring_view path);
 [[nodiscard]] bool EqualsAsciiNoCase(std::wstring_view a, std::wstring_view b);
 
 }  // namespace kestrune
+
+namespace kestrune {
+
+// The library's own reading of a host's path text as a full path in
+// extended-length form. "/" is read as "\"; a relative text is joined with
+// currentFolder (a full path; its drive or share for "\x" and "C:x"); "."
+// and ".." steps and empty steps are resolved here, never above the root;
+// every other name is kept exactly as written, so no trailing dot or blank
+// is dropped and no device name ("nul.txt") becomes a device. A text already
+// in extended form ("\\?\C:\...", "\\?\UNC\...") is taken as written, but
+// only without "." or ".." steps. Device-namespace texts ("\\.\...",
+// "\\?\GLOBALROOT\...", "\??\..." and the like) name no file of the host's
+// and give "", as does anything without a usable root.
+std::wstring AbsolutePath(std::wstring_view text, std::wstring_view currentFolder);
+
+// True for the name patterns that mean every name: "*" and "*.*" (which
+// hosts write for "all files", dotted or not).
+[[nodiscard]] bool IsAllNamesPattern(std::wstring_view pattern) noexcept;
+
+// True when the pattern holds the one wildcard the library knows, "*".
+[[nodiscard]] bool IsNamePattern(std::wstring_view text) noexcept;
+
+// The library's matching of one listed long name against a name pattern:
+// "*" stands for any run of characters, every other character (also "?")
+// for itself. Both texts are compared as given: callers fold case first.
+// "*" and "*.*" match every name.
+[[nodiscard]] bool MatchesNamePattern(std::wstring_view name, std::wstring_view pattern) noexcept;
+
+// Whether two final paths that the platform rendered name the same place,
+// name by name with the exact case. Trailing dots and blanks of each name are
+// left out of the comparison: one platform drops them from what it renders.
+[[nodiscard]] bool SameRenderedPath(std::wstring_view a, std::wstring_view b) noexcept;
+
+// A name without its trailing dots and blanks, as such a platform renders it.
+std::wstring_view RenderedName(std::wstring_view name) noexcept;
+
+}  // namespace kestrune

@@ -3,10 +3,11 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "frame/file_actions.h"
-#include "frame/folder_walk.h"
 #include "frame/host_text.h"
+#include "frame/nt_file.h"
 #include "frame/trace_log.h"
 #include "frame/wide_path.h"
 
@@ -15,66 +16,95 @@ namespace {
 
 using frame::EntryKind;
 using frame::FolderEntry;
-using frame::FolderListing;
+using frame::HeldFolder;
+using frame::OpenOutcome;
 using frame::TraceLog;
 
-constexpr wchar_t kAllNames[] = L"*";
-
-// The final path of a plain folder that a listing gave: its parent's, with
-// its name ("" where the parent's is not known).
-std::wstring FinalOfSubfolder(FolderListing& listing, const FolderEntry& entry) {
-    const std::wstring& parent = listing.FinalFolder();
-    return parent.empty() ? std::wstring() : JoinName(parent, entry.name);
+// The entries of one level that the pattern takes, the library matching
+// each long name. False with *error when the level cannot be listed, or
+// when nothing matches a narrower pattern (the listing would not start).
+bool TakenEntries(const HeldFolder& folder, std::wstring_view namePattern, std::vector<FolderEntry>* taken,
+                  std::uint32_t* error) {
+    DWORD reason = ERROR_SUCCESS;
+    if (!folder.List(taken, &reason)) {
+        *error = reason;
+        return false;
+    }
+    if (IsAllNamesPattern(namePattern)) return true;
+    const std::wstring pattern = frame::FoldedName(namePattern);
+    std::vector<FolderEntry> matching;
+    for (FolderEntry& entry : *taken) {
+        if (MatchesNamePattern(frame::FoldedName(entry.name), pattern)) matching.push_back(std::move(entry));
+    }
+    *taken = std::move(matching);
+    if (taken->empty()) {
+        *error = ERROR_FILE_NOT_FOUND;
+        return false;
+    }
+    return true;
 }
 
-std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePattern, ScanCallback callback,
-                           std::wstring folderFinal = std::wstring()) {
+std::uint32_t WalkDeleting(const HeldFolder& folder, std::wstring_view namePattern, ScanCallback callback) {
     std::uint32_t result = 1;
-    // Each file is opened once, for the link check, its attributes and its
-    // deletion; the folder's final path comes from its parent's.
-    FolderListing listing(folder, namePattern, frame::FileLinkCheck::kByWalker);
-    if (!listing.ok()) return listing.error();
-    if (!folderFinal.empty()) listing.KnowFinalFolder(std::move(folderFinal));
-
-    FolderEntry entry;
-    while (listing.Next(&entry)) {
-        const std::wstring path = listing.PathOf(entry);
+    std::vector<FolderEntry> entries;
+    if (!TakenEntries(folder, namePattern, &entries, &result)) return result;
+    for (const FolderEntry& entry : entries) {
+        const std::wstring path = folder.PathOf(entry);
         switch (entry.kind) {
             case EntryKind::kLink:
                 // Removed as a link; its target is neither walked nor emptied.
-                if (!frame::RemoveLink(path, entry.link)) {
-                    TraceLog((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "RemoveDirectory Failed!"
-                                                                               : "DeleteFile Failed!");
+                if (!folder.RemoveLink(entry)) {
+                    TraceLog(entry.IsFolderEntry() ? "RemoveDirectory Failed!" : "DeleteFile Failed!");
                 }
                 break;
-            case EntryKind::kFolder:
-                result = WalkDeleting(path, kAllNames, callback, FinalOfSubfolder(listing, entry));
+            case EntryKind::kFolder: {
+                HeldFolder child;
+                const OpenOutcome opened = folder.OpenFolder(entry, &child);
+                if (opened != OpenOutcome::kOpened) {
+                    if (opened != OpenOutcome::kMissing) {
+                        TraceLog("DeleteByPattern changed since it was listed, left alone: ", path);
+                    }
+                    break;
+                }
+                result = WalkDeleting(child, L"*", callback);
                 if (result == 0) return 0;  // a stop below ends every level
-                if (!frame::RemoveFolderAt(path)) {
+                if (!child.RemoveSelf()) {
                     TraceLog("RemoveDirectory Failed!");
                     // What the walk could not delete is tried once more, the
                     // way the shell's delete would, but never through a link.
-                    if (!frame::RemoveTree(path, frame::TreeRemoval::kEverything)) {
+                    if (!frame::RemoveTree(std::move(child), frame::TreeRemoval::kEverything)) {
                         TraceLog("SHFileOperation Dir Failed!");
                     }
                 }
                 break;
+            }
             case EntryKind::kFile: {
-                frame::ListedFile file(listing, entry);
-                if (file.isLink()) {
-                    // A link listed as a plain file: only its target could
-                    // be reached, and that is not the walk's.
+                frame::HeldFile file;
+                const OpenOutcome opened =
+                    folder.OpenFile(entry, DELETE | FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &file);
+                if (opened == OpenOutcome::kLink && file.link == frame::LinkForm::kMarked) {
+                    file.handle.reset();
+                    if (!folder.DeleteFile(entry, false)) TraceLog("DeleteFile Failed!");
+                    break;
+                }
+                if (opened != OpenOutcome::kOpened) {
+                    // A link listed as a plain file (only its target could
+                    // be reached, and that is not the walk's), a file that
+                    // changed since it was listed, or one held elsewhere.
                     TraceLog("DeleteFile Failed!");
                     break;
                 }
-                file.ClearAttributes();
+                if ((file.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
+                    (void)frame::SetAttributesOfHandle(file.handle.get(), FILE_ATTRIBUTE_NORMAL);
+                }
                 if (callback != nullptr) {
                     ScanItem item;
                     std::memset(&item, 0, sizeof item);
                     frame::CopyToHost(item.path, DisplayPath(path));
                     if ((callback(item) & 0xFF) != 0) return 0;  // this file stays
                 }
-                if (!file.Delete()) TraceLog("DeleteFile Failed!");
+                if (!frame::MarkForDeletion(file.handle.get())) TraceLog("DeleteFile Failed!");
                 break;
             }
         }
@@ -82,40 +112,72 @@ std::uint32_t WalkDeleting(const std::wstring& folder, std::wstring_view namePat
     return result;
 }
 
-std::uint32_t WalkErasing(const std::wstring& folder, std::wstring_view namePattern,
-                          std::wstring folderFinal = std::wstring()) {
-    FolderListing listing(folder, namePattern, frame::FileLinkCheck::kByWalker);
-    if (!listing.ok()) return listing.error();
-    if (!folderFinal.empty()) listing.KnowFinalFolder(std::move(folderFinal));
-    FolderEntry entry;
-    while (listing.Next(&entry)) {
-        const std::wstring path = listing.PathOf(entry);
+std::uint32_t WalkErasing(const HeldFolder& folder, std::wstring_view namePattern) {
+    std::uint32_t error = 1;
+    std::vector<FolderEntry> entries;
+    if (!TakenEntries(folder, namePattern, &entries, &error)) return error;
+    for (const FolderEntry& entry : entries) {
         switch (entry.kind) {
             case EntryKind::kLink:
-                (void)frame::RemoveLink(path, entry.link);
+                (void)folder.RemoveLink(entry);
                 break;
-            case EntryKind::kFolder:
-                (void)WalkErasing(path, kAllNames, FinalOfSubfolder(listing, entry));
-                (void)frame::RemoveFolderAt(path);
-                break;
-            case EntryKind::kFile: {
-                frame::ListedFile file(listing, entry);
-                file.ClearAttributes();
-                (void)file.Delete();  // a link listed as a plain file stays
+            case EntryKind::kFolder: {
+                HeldFolder child;
+                if (folder.OpenFolder(entry, &child) != OpenOutcome::kOpened) break;
+                (void)WalkErasing(child, L"*");
+                (void)child.RemoveSelf();
                 break;
             }
+            case EntryKind::kFile:
+                (void)folder.DeleteFile(entry, true);  // a link listed as a plain file stays
+                break;
         }
     }
     return 1;
 }
 
+// The folder at a full path, held; 0 or the Win32 error of its open.
+std::uint32_t OpenAt(const std::wstring& path, HeldFolder* folder) {
+    if (path.empty()) return ERROR_INVALID_PARAMETER;
+    switch (HeldFolder::Open(path, folder)) {
+        case OpenOutcome::kOpened:
+            return 0;
+        case OpenOutcome::kMissing:
+            return ::GetLastError() == ERROR_FILE_NOT_FOUND ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+        case OpenOutcome::kChanged:
+            return ERROR_DIRECTORY;
+        default: {
+            const DWORD error = ::GetLastError();
+            return error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED;
+        }
+    }
+}
+
 }  // namespace
 
-std::uint32_t DeleteByPattern(const std::wstring& folder, std::wstring_view namePattern,
-                              ScanCallback callback) noexcept {
+std::uint32_t DeleteByPattern(const HeldFolder& folder, std::wstring_view namePattern, ScanCallback callback) noexcept {
     try {
-        if (folder.empty()) return ERROR_INVALID_PARAMETER;
+        if (!folder) return ERROR_INVALID_PARAMETER;
         return WalkDeleting(folder, namePattern, callback);
+    } catch (...) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+}
+
+std::uint32_t DeleteByPattern(const std::wstring& folder, std::wstring_view namePattern, ScanCallback callback) noexcept {
+    try {
+        HeldFolder held;
+        if (const std::uint32_t error = OpenAt(folder, &held)) return error;
+        return WalkDeleting(held, namePattern, callback);
+    } catch (...) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+}
+
+std::uint32_t EraseFolderTree(const HeldFolder& folder, std::wstring_view namePattern) noexcept {
+    try {
+        if (!folder) return ERROR_INVALID_PARAMETER;
+        return WalkErasing(folder, namePattern);
     } catch (...) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }
@@ -123,8 +185,9 @@ std::uint32_t DeleteByPattern(const std::wstring& folder, std::wstring_view name
 
 std::uint32_t EraseFolderTree(const std::wstring& folder, std::wstring_view namePattern) noexcept {
     try {
-        if (folder.empty()) return ERROR_INVALID_PARAMETER;
-        return WalkErasing(folder, namePattern);
+        HeldFolder held;
+        if (const std::uint32_t error = OpenAt(folder, &held)) return error;
+        return WalkErasing(held, namePattern);
     } catch (...) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }

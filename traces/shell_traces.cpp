@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/file_actions.h"
 #include "frame/fixed_text.h"
 #include "frame/folder_walk.h"
 #include "frame/host_text.h"
+#include "frame/nt_file.h"
 #include "frame/system_folders.h"
 #include "frame/wide_path.h"
 #include "kestrune.h"
@@ -22,7 +24,7 @@ namespace {
 
 using frame::EntryKind;
 using frame::FolderEntry;
-using frame::FolderListing;
+using frame::HeldFolder;
 
 // The thread's last error, or the fallback when a failed call left none: the
 // host must never see a failure as 0.
@@ -49,51 +51,98 @@ ScanItem FileItem(const FolderEntry& entry, const std::wstring& path) {
     return item;
 }
 
-void ClearReadOnly(const FolderEntry& entry, const std::wstring& path) {
-    if (entry.IsReadOnly()) (void)frame::ClearAttributes(path);
+// A read-only attribute cleared through the file's own handle, never by
+// name: a link listed as a plain file keeps its target's attributes.
+void ClearReadOnly(const HeldFolder& folder, const FolderEntry& entry) {
+    if (!entry.IsReadOnly()) return;
+    frame::HeldFile file;
+    if (folder.OpenFile(entry, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &file) ==
+        frame::OpenOutcome::kOpened) {
+        (void)frame::SetAttributesOfHandle(file.handle.get(), file.attributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+}
+
+// The entries of a level the pattern takes, matched by the library; false
+// with the listing's error, or 2 when a narrower pattern matched nothing.
+bool TakenEntries(const HeldFolder& folder, std::wstring_view namePattern, std::vector<FolderEntry>* taken,
+                  DWORD* error) {
+    if (!folder.List(taken, error)) {
+        if (*error == ERROR_SUCCESS) *error = ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    if (IsAllNamesPattern(namePattern)) return true;
+    const std::wstring pattern = frame::FoldedName(namePattern);
+    std::vector<FolderEntry> matching;
+    for (FolderEntry& entry : *taken) {
+        if (MatchesNamePattern(frame::FoldedName(entry.name), pattern)) matching.push_back(std::move(entry));
+    }
+    *taken = std::move(matching);
+    if (!taken->empty()) return true;
+    *error = ERROR_FILE_NOT_FOUND;
+    return false;
 }
 
 // Reports every file below the folder whose names match the pattern at the
 // top level; deletes nothing. 0, or the Win32 error with which this level's
-// search failed to start.
-DWORD ScanFiles(const std::wstring& folder, std::wstring_view namePattern, ScanCallback callback) {
-    FolderListing listing(folder, namePattern);
-    if (!listing.ok()) return listing.error();
-    FolderEntry entry;
-    while (listing.Next(&entry)) {
-        const std::wstring path = listing.PathOf(entry);
+// listing failed to start.
+DWORD ScanFiles(const HeldFolder& folder, std::wstring_view namePattern, ScanCallback callback) {
+    std::vector<FolderEntry> entries;
+    DWORD error = ERROR_SUCCESS;
+    if (!TakenEntries(folder, namePattern, &entries, &error)) return error;
+    for (const FolderEntry& entry : entries) {
         if (entry.kind == EntryKind::kFolder) {
-            (void)ScanFiles(path, L"*", callback);
+            HeldFolder child;
+            if (folder.OpenFolder(entry, &child) == frame::OpenOutcome::kOpened) (void)ScanFiles(child, L"*", callback);
             continue;
         }
         if (entry.kind == EntryKind::kLink) continue;  // never entered, never changed
-        ClearReadOnly(entry, path);
-        if (callback != nullptr) callback(FileItem(entry, path));
+        ClearReadOnly(folder, entry);
+        if (callback != nullptr) callback(FileItem(entry, folder.PathOf(entry)));
     }
     return ERROR_SUCCESS;
 }
 
-// The files directly in the recent-documents folder; its subfolders stay.
+// A folder held at a full path; 0 or the Win32 error of its open.
+DWORD OpenHeld(const std::wstring& path, HeldFolder* folder) {
+    switch (HeldFolder::Open(path, folder)) {
+        case frame::OpenOutcome::kOpened:
+            return ERROR_SUCCESS;
+        case frame::OpenOutcome::kChanged:
+            return ERROR_DIRECTORY;
+        default:
+            return LastErrorOr(ERROR_PATH_NOT_FOUND);
+    }
+}
+
 }  // namespace
 
 DWORD DeleteRecentDocuments(ScanCallback callback) {
     std::wstring folder;
     const DWORD status = SpecialFolderPath(CSIDL_RECENT, &folder);
     if (status != ERROR_SUCCESS) return status;
-    FolderListing listing(folder, L"*", frame::FileLinkCheck::kByWalker);
-    if (!listing.ok()) return listing.error();
-    FolderEntry entry;
-    while (listing.Next(&entry)) {
-        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-        const std::wstring path = listing.PathOf(entry);
-        const ScanItem item = FileItem(entry, path);
-        if (entry.kind == EntryKind::kFile) {
-            frame::ListedFile file(listing, entry);
-            if (entry.IsReadOnly()) file.ClearAttributes();
-            (void)file.Delete();  // one that resists is passed over, a link listed as a file stays
-        } else {
-            (void)frame::RemoveLink(path, entry.link);  // the link goes, its target stays
-        }
+    // The files directly in the recent-documents folder; its subfolders
+    // stay. Like every cleaner's own folder it is taken for what it is: one
+    // that turns out to be a drive's root, the profile or the Windows
+    // folder is left alone.
+    HeldFolder held;
+    ::SetLastError(ERROR_SUCCESS);
+    switch (frame::OpenCleanerFolder(folder, &held)) {
+        case frame::CleanerFolder::kUsable:
+            break;
+        case frame::CleanerFolder::kProtected:
+            return ERROR_SUCCESS;
+        case frame::CleanerFolder::kMissing:
+            return LastErrorOr(ERROR_PATH_NOT_FOUND);
+    }
+    std::vector<FolderEntry> entries;
+    DWORD error = ERROR_SUCCESS;
+    if (!held.List(&entries, &error)) return error != ERROR_SUCCESS ? error : ERROR_PATH_NOT_FOUND;
+    for (const FolderEntry& entry : entries) {
+        if (entry.IsFolderEntry()) continue;
+        const ScanItem item = FileItem(entry, held.PathOf(entry));
+        // One that resists is passed over, a link listed as a file stays,
+        // a marked link goes as a link (its target stays).
+        (void)held.DeleteFile(entry, entry.IsReadOnly());
         // The host hears of each file after the attempt to delete it.
         if (callback != nullptr) callback(item);
     }
@@ -125,7 +174,9 @@ DWORD ScanCacheOrPattern(const char* start, std::size_t length, ScanCallback cal
     const DWORD status = length != 0 ? StartPattern(start, length, &folder, &namePattern)
                                      : SpecialFolderPath(CSIDL_INTERNET_CACHE, &folder);
     if (status != ERROR_SUCCESS) return status;
-    return ScanFiles(folder, namePattern, callback);
+    HeldFolder held;
+    if (const DWORD error = OpenHeld(folder, &held)) return error;
+    return ScanFiles(held, namePattern, callback);
 }
 
 void EmptyRecycleBin() {

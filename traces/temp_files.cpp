@@ -58,25 +58,10 @@ std::wstring LookUpTempFolder(const std::string& caller) {
     return folder;
 }
 
-// A drive or share root is never emptied, however it was written. Nor are
-// the user's profile folder and the Windows folder: the system's temporary
-// path falls back to them when TEMP and TMP are unset, and they are no
-// temporary folders. A folder whose full path cannot be formed is left too.
-bool MustNotBeCleaned(const std::wstring& folder, const std::wstring& full) {
-    const std::string text = frame::Utf8Of(folder);
-    // A relative folder would be cleaned below whatever the current
-    // directory is, the host's own folder among them.
-    if (!IsFullFolderPath(text)) return true;
-    if (IsDriveOrShareRoot(text)) return true;
-    if (full.empty() || IsDriveOrShareRoot(frame::Utf8Of(DisplayPath(full))) || frame::IsVolumeRoot(full)) return true;
-    std::wstring profile;
-    for (const std::wstring& other :
-         {frame::EnvironmentText(L"USERPROFILE"), frame::SpecialFolder(CSIDL_PROFILE, &profile) ? profile : L"",
-          frame::WindowsFolder()}) {
-        if (!other.empty() && frame::IsSameFolder(full, frame::FullPathOf(other))) return true;
-    }
-    return false;
-}
+// A folder written relative to the current directory is never cleaned: it
+// would be cleaned below whatever the current directory is, the host's own
+// folder among them.
+bool IsRelativeText(const std::wstring& folder) { return !IsFullFolderPath(frame::Utf8Of(folder)); }
 
 }  // namespace
 
@@ -88,13 +73,18 @@ void CleanTempFolder(ScanCallback callback) {
     std::wstring pattern = folder;
     if (pattern.back() != L'\\') pattern += L'\\';
     pattern += L"*.*";
-    const std::wstring full = frame::FullPathOf(folder);
-    if (MustNotBeCleaned(folder, full)) {
+    // What the folder is decides, not how it is written: a temporary folder
+    // moved with a junction is cleaned where it now lies, and one that turns
+    // out to be a drive's root, the profile or the Windows folder (where the
+    // system's temporary path falls back to) is left alone.
+    frame::HeldFolder held;
+    if (IsRelativeText(folder) || frame::OpenCleanerFolder(folder, &held) == frame::CleanerFolder::kProtected) {
         TraceText("DeleteLocalUserTmpFiles not a temporary folder, left alone:", folder);
         return;
     }
     TraceText("DeleteLocalUserTmpFiles2:", pattern);
-    (void)DeleteByPattern(full, L"*.*", callback);
+    if (!held) return;  // missing: nothing to clean
+    (void)DeleteByPattern(held, L"*.*", callback);
 }
 
 ResultCode SaveTempFolderRecord() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frame/host_text.h"
+#include "frame/nt_file.h"
 #include "frame/trace_log.h"
 #include "frame/wide_path.h"
 #include "frame/win_handle.h"
@@ -63,300 +64,225 @@ bool WritePattern(HANDLE file, const unsigned char* pattern, std::uint64_t lengt
     return ::FlushFileBuffers(file) != FALSE;
 }
 
-// The native rename of an open file: with a folder handle as the root, the
-// new name is a plain name in that folder on every NT system, whatever the
-// current folder. It spares the platform a lookup of the old name per
-// rename (Wine's MoveFileA costs about twice as much).
-constexpr std::size_t kMaxNameUnits = 255;
-struct RenameInformation {
-    BOOLEAN replaceIfExists;
-    HANDLE rootDirectory;
-    ULONG fileNameLength;
-    WCHAR fileName[kMaxNameUnits + 1];
-};
-struct IoStatus {
-    union {
-        LONG status;
-        void* pointer;
-    };
-    ULONG_PTR information;
-};
-using NtSetInformationFileFn = LONG(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
-constexpr int kFileRenameInformation = 10;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kClearedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+// What is added to a file while it is overwritten is overwritten too; a
+// file that keeps growing past this many rounds stays, reported.
+constexpr int kGrowthRounds = 8;
 
-NtSetInformationFileFn RenameQuery() noexcept {
-    static const NtSetInformationFileFn query = reinterpret_cast<NtSetInformationFileFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
-    return query;
-}
-
-// Renames the open file to name (no folder part) in the open folder; fails
-// when a file of that name exists.
-bool RenameInFolder(NtSetInformationFileFn setInformation, HANDLE file, HANDLE folder,
-                    std::wstring_view name) noexcept {
-    // A name longer than a file system allows fails the rename anyway.
-    if (name.empty() || name.size() > kMaxNameUnits) return false;
-    RenameInformation info{};
-    info.replaceIfExists = FALSE;
-    info.rootDirectory = folder;
-    std::memcpy(info.fileName, name.data(), name.size() * sizeof(WCHAR));
-    info.fileNameLength = static_cast<ULONG>(name.size() * sizeof(WCHAR));
-    IoStatus status{};
-    const ULONG size = static_cast<ULONG>(offsetof(RenameInformation, fileName) + info.fileNameLength);
-    return setInformation(file, &status, &info, size, kFileRenameInformation) >= 0;
-}
-
-// Renames the open file through the letters in its open folder; the path
-// it ends with. Stops at the first rename that fails.
-std::wstring RenameOpenFile(NtSetInformationFileFn setInformation, HANDLE file, HANDLE folder,
-                            const std::wstring& path) {
-    const std::size_t nameStart = NamePartStart(path);
-    // Two buffers of the path's length, the letters replaced in place.
-    std::wstring finalPath = path;
-    std::wstring working = path;
+// Renames the open file through the letters in its held folder; the name it
+// ends with. Stops at the first rename that fails.
+std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, const std::wstring& name) {
+    std::wstring finalName = name;
+    std::wstring working = name;
     for (int i = 0; i < kLetters; ++i) {
         ObscureName(&working, static_cast<wchar_t>(L'A' + i));
-        if (!RenameInFolder(setInformation, file, folder, std::wstring_view(working).substr(nameStart))) break;
-        finalPath.assign(working);
+        if (!folder.RenameChild(file, working)) break;
+        finalName = working;
     }
-    return finalPath;
+    return finalName;
 }
 
-// ObscureFileName for a path already known to be no hidden link.
-std::wstring RenameThroughLetters(const std::wstring& path) noexcept {
+// The renames and the deletion through the handle, in the held folder. The
+// file goes when the handle is closed; one that cannot go gets back the
+// name it had on entry. False when it stays.
+bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name) noexcept {
     try {
-        std::wstring finalPath = path;
-        std::wstring_view folderPath;
-        if (!SplitLastName(path, &folderPath, nullptr)) return finalPath;
-
-        // The file and its folder stay open for all renames; where they
-        // cannot be opened so, each rename goes by name.
-        const NtSetInformationFileFn setInformation = RenameQuery();
-        constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-        UniqueFile file;
-        UniqueFile folder;
-        if (setInformation != nullptr) {
-            // A link marked as such is renamed itself, never its target.
-            file.reset(::CreateFileW(path.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-            if (file) {
-                folder.reset(::CreateFileW(std::wstring(folderPath).c_str(), FILE_TRAVERSE | SYNCHRONIZE, kShareAll,
-                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-            }
-        }
-        if (file && folder) return RenameOpenFile(setInformation, file.get(), folder.get(), path);
-
-        for (int i = 0; i < kLetters; ++i) {
-            const std::wstring working = ObscuredName(path, static_cast<wchar_t>(L'A' + i));
-            if (!::MoveFileW(finalPath.c_str(), working.c_str())) break;
-            finalPath = working;
-        }
-        return finalPath;
+        const std::wstring finalName = RenameThroughLetters(folder, file.get(), name);
+        if (frame::MarkForDeletion(file.get())) return true;
+        if (finalName != name) (void)folder.RenameChild(file.get(), name);
+        return false;
     } catch (...) {
-        return path;  // out of memory: the file keeps the name it had
+        return false;  // out of memory: the file keeps the name it had
     }
 }
 
-void RemoveUnderObscuredName(const std::wstring& path) noexcept {
-    // A stop asked for keeps every file where it is.
-    if (WipeCancelled != 0) return;
-    const std::wstring finalPath = RenameThroughLetters(path);
-    if (!::DeleteFileW(finalPath.c_str())) ::MoveFileW(finalPath.c_str(), path.c_str());
+// A link listed as one: renamed and removed as itself, never its target.
+FileOutcome RemoveListedLink(const frame::HeldFolder& folder, const frame::FolderEntry& entry) {
+    TraceLog("SecureDelete link, not overwritten");
+    if (WipeCancelled != 0) return FileOutcome::kStopped;
+    frame::HeldFile link;
+    const frame::OpenOutcome outcome = folder.OpenFile(entry, DELETE, kShareAll, &link);
+    if (outcome == frame::OpenOutcome::kLink && link.link == frame::LinkForm::kMarked) {
+        if (RemoveUnderObscuredName(folder, std::move(link.handle), entry.name)) return FileOutcome::kLinkGone;
+        return FileOutcome::kLeft;
+    }
+    // Wine opens the target of a Linux symlink even so: the link stays.
+    if (outcome == frame::OpenOutcome::kMissing) return FileOutcome::kGone;
+    return outcome == frame::OpenOutcome::kLink || outcome == frame::OpenOutcome::kOpened ? FileOutcome::kLinkLeft
+                                                                                        : FileOutcome::kLeft;
 }
 
-bool MarkForDeletion(HANDLE file) noexcept {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+// The file opened for its overwrite with the right to rename and delete it
+// (*renamable), sharing nothing but reading: nobody else writes to it while
+// it is overwritten. A file held by another program that does not share its
+// deletion is opened without that right; it is overwritten and stays. A
+// read-only file has its attribute cleared through a handle of its own
+// first, and gets it back if it cannot be opened even so.
+frame::OpenOutcome OpenForOverwrite(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
+                                    frame::HeldFile* file, bool* renamable) {
+    constexpr DWORD kAccess = GENERIC_WRITE | FILE_WRITE_ATTRIBUTES;
+    *renamable = true;
+    frame::OpenOutcome outcome = folder.OpenFile(entry, kAccess | DELETE, FILE_SHARE_READ, file);
+    if (outcome != frame::OpenOutcome::kFailed) return outcome;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION) {
+        *renamable = false;
+        outcome = folder.OpenFile(entry, kAccess, FILE_SHARE_READ | FILE_SHARE_DELETE, file);
+        if (outcome == frame::OpenOutcome::kFailed) ::SetLastError(error);
+        return outcome;
+    }
+    if (error != ERROR_ACCESS_DENIED || !entry.IsReadOnly()) return outcome;
+    frame::HeldFile attributesOnly;
+    const frame::OpenOutcome checked = folder.OpenFile(entry, FILE_WRITE_ATTRIBUTES, kShareAll, &attributesOnly);
+    if (checked != frame::OpenOutcome::kOpened) return checked;
+    const DWORD original = attributesOnly.attributes;
+    if (!frame::SetAttributesOfHandle(attributesOnly.handle.get(), FILE_ATTRIBUTE_NORMAL)) return outcome;
+    outcome = folder.OpenFile(entry, kAccess | DELETE, FILE_SHARE_READ, file);
+    if (outcome != frame::OpenOutcome::kOpened) {
+        (void)frame::SetAttributesOfHandle(attributesOnly.handle.get(), original);
+    }
+    return outcome;
 }
 
-// The renames and the deletion through the handle the file was overwritten
-// through, in the folder the walk holds open (or one opened here). False
-// when that cannot be done: then nothing has changed yet, and the caller
-// closes the file and goes by name.
-bool RemoveOpenFileUnderObscuredName(HANDLE file, const std::wstring& path, frame::FolderListing* listing) noexcept {
-    try {
-        const NtSetInformationFileFn setInformation = RenameQuery();
-        if (setInformation == nullptr) return false;
-        UniqueFile ownFolder;
-        HANDLE folder = listing != nullptr ? listing->FolderHandle() : nullptr;
-        if (folder == nullptr) {
-            std::wstring_view folderPath;
-            if (!SplitLastName(path, &folderPath, nullptr)) return false;
-            ownFolder.reset(::CreateFileW(std::wstring(folderPath).c_str(), FILE_TRAVERSE | SYNCHRONIZE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-            if (!ownFolder) return false;
-            folder = ownFolder.get();
+std::uint64_t SizeOf(HANDLE file, std::uint64_t fallback) {
+    LARGE_INTEGER size;
+    return ::GetFileSizeEx(file, &size) ? static_cast<std::uint64_t>(size.QuadPart) : fallback;
+}
+
+// Overwrites from offset to the end of a file that grew while it was
+// overwritten, until its size stays. False when a write fails or it keeps
+// growing.
+bool OverwriteGrowth(HANDLE file, std::uint64_t size) {
+    for (int round = 0; round < kGrowthRounds; ++round) {
+        const std::uint64_t now = SizeOf(file, size);
+        if (now <= size) return true;
+        LARGE_INTEGER position;
+        position.QuadPart = static_cast<LONGLONG>(size);
+        if (!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) return false;
+        for (std::uint64_t done = size; done < now;) {
+            const std::uint64_t left = now - done;
+            const std::uint32_t block = left < kBlockSize ? static_cast<std::uint32_t>(left) : kBlockSize;
+            if (!SecureOverwrite(file, block, 0)) return false;
+            done += block;
         }
-        const std::wstring finalPath = RenameOpenFile(setInformation, file, folder, path);
-        // The file goes when the handle is closed; one that cannot go gets
-        // back the name it had on entry.
-        if (!MarkForDeletion(file) && finalPath != path) {
-            (void)RenameInFolder(setInformation, file, folder, std::wstring_view(path).substr(NamePartStart(path)));
-        }
-        return true;
-    } catch (...) {
+        size = now;
+    }
+    return SizeOf(file, size) <= size;
+}
+
+// The overwrite of an open file of size bytes with its progress reports.
+// False when it failed (the file is not deleted then).
+bool OverwriteOpenFile(HANDLE file, const std::wstring& path, std::uint64_t size, WipeProgressCallback callback) {
+    if (size == 0) return true;
+    const std::uint64_t last = size - 1;
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(last);
+    const bool atLast = ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != FALSE;
+    TraceLog("SecureDelete 1");
+    // The last byte first: the blocks below cover the size - 1 before it.
+    if (!atLast || !SecureOverwrite(file, 1, 0)) {
+        TraceLog("SecureDelete SecureOverwrite failed!");
         return false;
     }
-}
+    TraceLog("SecureDelete 2");
+    position.QuadPart = 0;
+    if (!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) return false;
+    TraceLog("SecureDelete 3");
 
-enum class WipeOpen { kOpened, kHiddenLink, kFailed };
-
-constexpr DWORD kClearedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-bool SetAttributesOf(HANDLE file, DWORD attributes) {
-    FILE_BASIC_INFO basic{};
-    basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-    return ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != FALSE;
-}
-
-bool IsHiddenLink(HANDLE file, const std::wstring& path, frame::FolderListing* listing) {
-    if (listing == nullptr) return false;
-    const std::wstring& folderFinal = listing->FinalFolder();
-    if (folderFinal.empty()) return false;
-    std::wstring_view name;
-    if (!SplitLastName(path, nullptr, &name)) return false;
-    const std::wstring fileFinal = frame::FinalPathOfHandle(file);
-    return !fileFinal.empty() && !frame::IsOwnFinalPath(fileFinal, folderFinal, name);
-}
-
-// The file opened for its overwrite, if it can be, with the right to rename
-// and delete it too (*renamable): one open for the whole wipe. Another
-// program that holds it without sharing its deletion keeps that right from
-// this open only; the file is still overwritten, and goes by name later.
-HANDLE OpenForOverwrite(const std::wstring& path, bool* renamable) {
-    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    constexpr DWORD kAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
-    HANDLE file = ::CreateFileW(path.c_str(), kAccess | DELETE, kShare, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_WRITE_THROUGH, nullptr);
-    *renamable = file != INVALID_HANDLE_VALUE;
-    if (file != INVALID_HANDLE_VALUE) return file;
-    const DWORD error = ::GetLastError();
-    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return file;
-    file = ::CreateFileW(path.c_str(), kAccess, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr);
-    if (file == INVALID_HANDLE_VALUE) ::SetLastError(error);
-    return file;
-}
-
-// The file opened for its overwrite, with its attributes set to normal.
-// listing (the walk's listing of the file's folder, which left the check to
-// the walker): the handle itself shows whether the name is a link the
-// platform lists as a plain file, before anything changes. A file that
-// cannot be opened keeps its attributes.
-WipeOpen OpenForWipe(const std::wstring& path, DWORD attributes, frame::FolderListing* listing, UniqueFile* file,
-                     bool* renamable) {
-    if (listing == nullptr) {
-        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        file->reset(OpenForOverwrite(path, renamable));
-        if (*file) return WipeOpen::kOpened;
-        if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(path.c_str(), attributes);
-        return WipeOpen::kFailed;
-    }
-    file->reset(OpenForOverwrite(path, renamable));
-    if (!*file) {
-        // A read-only file opens for writing only once its attribute is
-        // cleared, which is done through a handle of its own.
-        if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) return WipeOpen::kFailed;
-        UniqueFile attributesOnly(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                OPEN_EXISTING, 0, nullptr));
-        if (!attributesOnly) return WipeOpen::kFailed;
-        if (IsHiddenLink(attributesOnly.get(), path, listing)) return WipeOpen::kHiddenLink;
-        if (!SetAttributesOf(attributesOnly.get(), FILE_ATTRIBUTE_NORMAL)) return WipeOpen::kFailed;
-        attributesOnly.reset();
-        file->reset(OpenForOverwrite(path, renamable));
-        if (!*file) {
-            ::SetFileAttributesW(path.c_str(), attributes);  // no link: the name is the file's own
-            return WipeOpen::kFailed;
-        }
-        return WipeOpen::kOpened;
-    }
-    if (IsHiddenLink(file->get(), path, listing)) {
-        file->reset();
-        return WipeOpen::kHiddenLink;
-    }
-    if ((attributes & kClearedAttributes) != 0) (void)SetAttributesOf(file->get(), FILE_ATTRIBUTE_NORMAL);
-    return WipeOpen::kOpened;
-}
-
-// The wipe of one file whose link form is known.
-void WipeFile(const std::wstring& path, DWORD attributes, frame::LinkForm link, std::uint64_t size,
-              WipeProgressCallback callback, frame::FolderListing* listing) noexcept {
-    switch (link) {
-    case frame::LinkForm::kNone:
-        break;
-    case frame::LinkForm::kMarked:
-        TraceLog("SecureDelete link, not overwritten");
-        RemoveUnderObscuredName(path);
-        return;
-    case frame::LinkForm::kHidden:
-        // Wine renames and deletes the target of such a link, never the
-        // link: it stays, and so does its target.
-        TraceLog("SecureDelete link left in place");
-        return;
-    }
-    UniqueFile file;
-    bool renamable = false;
-    switch (OpenForWipe(path, attributes, listing, &file, &renamable)) {
-    case WipeOpen::kOpened:
-        break;
-    case WipeOpen::kHiddenLink:
-        TraceLog("SecureDelete link left in place");
-        return;
-    case WipeOpen::kFailed:
-        // Nothing changes, not even the attributes.
-        TraceLog("SecureDelete CreateFile failed!");
-        return;
-    }
-
-    if (size != 0) {
-        const std::uint64_t last = size - 1;
-        LARGE_INTEGER position;
-        position.QuadPart = static_cast<LONGLONG>(last);
-        const bool atLast = ::SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN) != FALSE;
-        TraceLog("SecureDelete 1");
-        // The last byte first: the blocks below cover the size - 1 before it.
-        if (!atLast || !SecureOverwrite(file.get(), 1, 0)) {
-            file.reset();
-            TraceLog("SecureDelete SecureOverwrite failed!");
-            return;
-        }
-        TraceLog("SecureDelete 2");
-        position.QuadPart = 0;
-        if (!::SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) return;
-        TraceLog("SecureDelete 3");
-
-        // The host's form of the path, made once for every report.
-        WipeProgress progress;
-        std::memset(&progress, 0, sizeof progress);
-        if (callback != nullptr) frame::CopyToHost(progress.path, DisplayPath(path));
-        std::uint64_t done = 0;
-        while (done < last) {
-            const std::uint64_t left = last - done;
-            const std::uint32_t block = left < kBlockSize ? static_cast<std::uint32_t>(left) : kBlockSize;
-            if (!SecureOverwrite(file.get(), block, 0)) return;
-            TraceLog("SecureDelete 4");
-            done += block;
-            const int percent = ProgressPercent(done, last);
-            if (callback != nullptr) {
-                WipeProgress record = progress;  // a fresh record per report
-                record.percent = percent;
-                TraceLog("SecureDelete 5");
-                if (callback(&record) != 0) {
-                    TraceLog("SecureDelete 5.1");
-                    WipeCancelled = 1;
-                    break;
-                }
-                TraceLog("SecureDelete 6");
+    // The host's form of the path, made once for every report.
+    WipeProgress progress;
+    std::memset(&progress, 0, sizeof progress);
+    if (callback != nullptr) frame::CopyToHost(progress.path, DisplayPath(path));
+    std::uint64_t done = 0;
+    while (done < last) {
+        const std::uint64_t left = last - done;
+        const std::uint32_t block = left < kBlockSize ? static_cast<std::uint32_t>(left) : kBlockSize;
+        if (!SecureOverwrite(file, block, 0)) return false;
+        TraceLog("SecureDelete 4");
+        done += block;
+        const int percent = ProgressPercent(done, last);
+        if (callback != nullptr) {
+            WipeProgress record = progress;  // a fresh record per report
+            record.percent = percent;
+            TraceLog("SecureDelete 5");
+            if (callback(&record) != 0) {
+                TraceLog("SecureDelete 5.1");
+                WipeCancelled = 1;
+                break;
             }
+            TraceLog("SecureDelete 6");
         }
     }
+    return true;
+}
+
+FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
+                      WipeProgressCallback callback) {
+    if (entry.kind == frame::EntryKind::kLink) return RemoveListedLink(folder, entry);
+    const std::wstring path = folder.PathOf(entry);
+    frame::HeldFile file;
+    bool renamable = false;
+    switch (OpenForOverwrite(folder, entry, &file, &renamable)) {
+        case frame::OpenOutcome::kOpened:
+            break;
+        case frame::OpenOutcome::kLink:
+            file.handle.reset();
+            if (file.link == frame::LinkForm::kMarked) {
+                frame::FolderEntry link = entry;
+                link.kind = frame::EntryKind::kLink;
+                return RemoveListedLink(folder, link);
+            }
+            // Wine renames and deletes the target of such a link, never the
+            // link: it stays, and so does its target.
+            TraceLog("SecureDelete link left in place");
+            return FileOutcome::kLinkLeft;
+        case frame::OpenOutcome::kChanged:
+            TraceLog("SecureDelete changed since it was listed, left alone");
+            return FileOutcome::kLeft;
+        case frame::OpenOutcome::kMissing:
+            TraceLog("SecureDelete CreateFile failed!");
+            return FileOutcome::kGone;
+        case frame::OpenOutcome::kFailed:
+            // Nothing changes, not even the attributes.
+            TraceLog("SecureDelete CreateFile failed!");
+            return FileOutcome::kLeft;
+    }
+    if ((file.attributes & kClearedAttributes) != 0) {
+        (void)frame::SetAttributesOfHandle(file.handle.get(), FILE_ATTRIBUTE_NORMAL);
+    }
+    if (file.links > 1) {
+        // Its data are reached by another name too, perhaps far from here:
+        // they are not this wipe's to overwrite. Only this name goes.
+        TraceLog("SecureDelete data shared with another name, only this name removed");
+        if (WipeCancelled != 0) return FileOutcome::kStopped;
+        if (renamable && RemoveUnderObscuredName(folder, std::move(file.handle), entry.name)) {
+            return FileOutcome::kNameOnly;
+        }
+        return FileOutcome::kLeft;
+    }
+
+    const std::uint64_t size = SizeOf(file.handle.get(), file.size);
+    if (!OverwriteOpenFile(file.handle.get(), path, size, callback)) return FileOutcome::kLeft;
     // A stop asked for keeps every file where it is.
-    if (WipeCancelled != 0) return;
-    if (renamable && RemoveOpenFileUnderObscuredName(file.get(), path, listing)) return;
-    file.reset();
-    RemoveUnderObscuredName(path);
+    if (WipeCancelled != 0) return FileOutcome::kStopped;
+    if (!OverwriteGrowth(file.handle.get(), size)) {
+        TraceLog("SecureDelete file grew while it was overwritten, left in place");
+        return FileOutcome::kLeft;
+    }
+    if (!renamable) return FileOutcome::kLeft;
+    return RemoveUnderObscuredName(folder, std::move(file.handle), entry.name) ? FileOutcome::kWiped
+                                                                              : FileOutcome::kLeft;
+}
+
+// The folder and the entry of a file given by its path: its folder held,
+// the file found in its listing by name.
+bool FindByPath(const std::wstring& path, frame::HeldFolder* folder, frame::FolderEntry* entry) {
+    std::wstring_view folderPath;
+    std::wstring_view name;
+    if (!SplitLastName(path, &folderPath, &name)) return false;
+    return frame::HeldFolder::Open(std::wstring(folderPath), folder) == frame::OpenOutcome::kOpened &&
+           folder->Find(name, entry) && !entry->IsFolderEntry();
 }
 
 }  // namespace
@@ -381,9 +307,18 @@ bool SecureOverwrite(HANDLE file, std::uint32_t lengthLow, std::uint32_t lengthH
     return true;
 }
 
+bool LeftInPlace(FileOutcome outcome) noexcept {
+    return outcome == FileOutcome::kLeft || outcome == FileOutcome::kLinkLeft;
+}
+
 bool IsFileLink(const std::wstring& path) noexcept {
     try {
-        return !path.empty() && frame::LinkFormOf(path, ::GetFileAttributesW(path.c_str())) != frame::LinkForm::kNone;
+        frame::HeldFolder folder;
+        frame::FolderEntry entry;
+        if (path.empty() || !FindByPath(path, &folder, &entry)) return false;
+        if (entry.kind == frame::EntryKind::kLink) return true;
+        frame::HeldFile file;
+        return folder.OpenFile(entry, 0, kShareAll, &file) == frame::OpenOutcome::kLink;
     } catch (...) {
         return false;
     }
@@ -391,37 +326,46 @@ bool IsFileLink(const std::wstring& path) noexcept {
 
 std::wstring ObscureFileName(const std::wstring& path) noexcept {
     try {
-        // Wine would rename the target of a link it shows as a plain file,
-        // into the link's folder: such a link keeps its name.
-        if (frame::LinkFormOf(path, ::GetFileAttributesW(path.c_str())) == frame::LinkForm::kHidden) return path;
-        return RenameThroughLetters(path);
+        frame::HeldFolder folder;
+        frame::FolderEntry entry;
+        if (path.empty() || !FindByPath(path, &folder, &entry)) return path;
+        frame::HeldFile file;
+        // A link marked as such is renamed itself; one the platform shows as
+        // a plain file keeps its name (Wine would move its target).
+        const frame::OpenOutcome outcome = folder.OpenFile(entry, DELETE, kShareAll, &file);
+        if (outcome != frame::OpenOutcome::kOpened &&
+            !(outcome == frame::OpenOutcome::kLink && file.link == frame::LinkForm::kMarked)) {
+            return path;
+        }
+        return folder.PathOf(frame::FolderEntry{RenameThroughLetters(folder, file.handle.get(), entry.name)});
     } catch (...) {
         return path;
     }
 }
 
-void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_t sizeLow,
-                  WipeProgressCallback callback) noexcept {
+void SecureDelete(const std::wstring& path, std::uint32_t, std::uint32_t, WipeProgressCallback callback) noexcept {
     TraceLog("SecureDelete IN: ", path);
-    if (path.empty()) {
-        TraceLog("SecureDelete CreateFile failed!");
-        return;
-    }
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    frame::LinkForm link = frame::LinkForm::kNone;
     try {
-        link = frame::LinkFormOf(path, attributes);
+        frame::HeldFolder folder;
+        frame::FolderEntry entry;
+        if (path.empty() || !FindByPath(path, &folder, &entry)) {
+            TraceLog("SecureDelete CreateFile failed!");
+            return;
+        }
+        (void)WipeEntry(folder, entry, callback);
     } catch (...) {
-        TraceLog("SecureDelete CreateFile failed!");
-        return;  // unsure what it is: nothing is touched
+        TraceLog("SecureDelete CreateFile failed!");  // unsure what it is: nothing is touched
     }
-    WipeFile(path, attributes, link, (std::uint64_t{sizeHigh} << 32) | sizeLow, callback, nullptr);
 }
 
-void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry, WipeProgressCallback callback,
-                       frame::FolderListing* listing) noexcept {
-    TraceLog("SecureDelete IN: ", path);
-    WipeFile(path, entry.attributes, entry.link, entry.size, callback, listing);
+FileOutcome SecureDeleteEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
+                              WipeProgressCallback callback) noexcept {
+    TraceLog("SecureDelete IN: ", folder.PathOf(entry));
+    try {
+        return WipeEntry(folder, entry, callback);
+    } catch (...) {
+        return FileOutcome::kLeft;
+    }
 }
 
 }  // namespace kestrune::wipe

@@ -35,10 +35,25 @@ extern unsigned char* PatternBuffers[kPatternCount];  // made once, kept until t
 // then undefined).
 [[nodiscard]] bool SecureOverwrite(HANDLE file, std::uint32_t lengthLow, std::uint32_t lengthHigh) noexcept;
 
+// What became of one file a wipe found.
+enum class FileOutcome {
+    kWiped,     // overwritten, renamed and deleted
+    kNameOnly,  // its data have other names too: only this name went, nothing was overwritten
+    kLinkGone,  // a link, removed as a link (its target untouched)
+    kGone,      // it was no longer there to wipe
+    kStopped,   // the caller asked to stop: it stays, perhaps partly overwritten
+    kLeft,      // it stays: it could not be opened, overwritten or deleted, or it changed since it was listed
+    kLinkLeft,  // a link the platform shows as a plain file: it stays, and so does its target
+};
+
+// True for the outcomes that leave a file's name or data where the caller
+// asked for it to go, other than by the caller's own stop.
+[[nodiscard]] bool LeftInPlace(FileOutcome outcome) noexcept;
+
 // Renames the closed file at path 26 times (runs of 'A' to 'Z', dots kept)
 // in its own folder and gives the path it ended with; renaming stops at the
-// first rename that fails. A link that the platform cannot rename without
-// moving its target keeps its name.
+// first rename that fails. A link keeps its name: the platform could move
+// its target instead.
 std::wstring ObscureFileName(const std::wstring& path) noexcept;
 
 // True when the file name reaches its data through a link (a symbolic link;
@@ -49,19 +64,20 @@ std::wstring ObscureFileName(const std::wstring& path) noexcept;
 // Wipes one file: the last byte, then every block, overwritten; callback (if
 // any) told the file's percent after each block and may stop the wipe (then
 // WipeCancelled = 1 and the file stays in place); then renamed and deleted.
-// While WipeCancelled is set no file is deleted. sizeHigh/sizeLow: the size
-// the folder listing gave. A link is removed as a link where the platform
-// can do that without touching its target, and otherwise left in place.
+// While WipeCancelled is set no file is deleted. The size is the open
+// file's own, whatever a listing said (sizeHigh and sizeLow are not used):
+// what was added since is overwritten too. The file is found in its folder
+// by its name, as SecureDeleteEntry then wipes it.
 void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_t sizeLow,
                   WipeProgressCallback callback) noexcept;
 
-// SecureDelete of an entry that a folder listing has classified already.
-// listing: the listing that gave it, when it left the check for links it
-// shows as plain files to the walker (FileLinkCheck::kByWalker): the engine
-// makes that check on the handle it overwrites through, and renames and
-// deletes the file through that one handle in the folder the listing holds
-// open.
-void SecureDeleteEntry(const std::wstring& path, const frame::FolderEntry& entry, WipeProgressCallback callback,
-                       frame::FolderListing* listing = nullptr) noexcept;
+// SecureDelete of an entry of a held folder's listing: the file is opened
+// relative to the folder as itself and checked to be the file listed; the
+// overwrite, the renames and the deletion go through that one handle, in
+// that folder. A link is removed as a link (renamed first), a link the
+// platform shows as a plain file stays, and a file whose data have other
+// names loses only this name: shared data are never overwritten.
+FileOutcome SecureDeleteEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
+                              WipeProgressCallback callback) noexcept;
 
 }  // namespace kestrune::wipe

@@ -18,16 +18,19 @@ using kestrune::frame::GuardedAction;
 namespace wipe = kestrune::wipe;
 
 extern "C" ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, WipeProgressCallback callback) {
-    // Nothing to report: the outcome shows in the file system.
+    // 0 when every file found was wiped, or nothing was found; the host's
+    // own stop leaves files too, and is no failure.
+    ResultCode result = kestrune::kSuccess;
     GuardedAction([&] {
         const std::size_t length = kestrune::BoundedLength(path, kestrune::kMaxPathLength);
         if (length == 0 || length > kestrune::kMaxPathLength) return;
         // A text the code page cannot read names nothing.
         std::wstring pathText;
         if (!kestrune::frame::WideFromHost(std::string_view(path, length), &pathText)) return;
-        wipe::WipeNamedPath(pathText, passes, callback);
+        const wipe::WipeSummary summary = wipe::WipeNamedPath(pathText, static_cast<std::uint32_t>(passes), callback);
+        if (summary.left != 0) result = kestrune::kKestrune2FilesLeft;
     });
-    return kestrune::kSuccess;
+    return result;
 }
 
 extern "C" ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback) {

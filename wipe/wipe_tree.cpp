@@ -1,7 +1,12 @@
 #include "wipe/wipe_tree.h"
 
+#include <vector>
+
 #include "frame/file_actions.h"
+#include "frame/folder_walk.h"
+#include "frame/nt_file.h"
 #include "frame/trace_log.h"
+#include "frame/wide_path.h"
 #include "wipe/overwrite_engine.h"
 #include "wipe/path_form.h"
 
@@ -14,108 +19,165 @@ namespace {
 
 using frame::EntryKind;
 using frame::FolderEntry;
-using frame::FolderListing;
+using frame::HeldFolder;
+using frame::OpenOutcome;
 using frame::TraceLog;
 
-constexpr wchar_t kAllNames[] = L"*";
+// Which entries of a listing a level takes: one name (the caller's path
+// itself), or the names a pattern matches, decided by the library.
+class NameChoice {
+public:
+    static NameChoice Exactly(std::wstring name) { return NameChoice(std::move(name), false); }
+    static NameChoice Matching(std::wstring_view pattern) {
+        if (IsAllNamesPattern(pattern)) return All();
+        return NameChoice(frame::FoldedName(pattern), true);
+    }
+    static NameChoice All() { return NameChoice(std::wstring(L"*"), false); }
 
-bool IsFolderEntry(const FolderEntry& entry) { return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    bool TakesAll() const { return name_ == L"*" && !pattern_; }
 
-void RemoveWipedFolder(const std::wstring& path) noexcept {
-    if (frame::RemoveFolderAt(path)) return;
+    // The entries taken, in listing order.
+    std::vector<const FolderEntry*> Of(const std::vector<FolderEntry>& entries) const {
+        std::vector<const FolderEntry*> chosen;
+        if (TakesAll()) {
+            for (const FolderEntry& entry : entries) chosen.push_back(&entry);
+        } else if (pattern_) {
+            for (const FolderEntry& entry : entries) {
+                if (MatchesNamePattern(frame::FoldedName(entry.name), name_)) chosen.push_back(&entry);
+            }
+        } else {
+            // The name as written; without regard to case only when no entry
+            // has it exactly (a case-sensitive folder may hold both).
+            const FolderEntry* alike = nullptr;
+            for (const FolderEntry& entry : entries) {
+                if (entry.name == name_) return {&entry};
+                if (alike == nullptr && frame::SameNameNoCase(entry.name, name_)) alike = &entry;
+            }
+            if (alike != nullptr) chosen.push_back(alike);
+        }
+        return chosen;
+    }
+
+private:
+    NameChoice(std::wstring name, bool pattern) : name_(std::move(name)), pattern_(pattern) {}
+    std::wstring name_;
+    bool pattern_;
+};
+
+struct Walk {
+    WipeProgressCallback callback;
+    std::wstring lowerPattern;  // the name pattern of every level below the first
+    NameChoice lowerFiles;      // and the files it takes
+    WipeSummary summary;
+};
+
+void RemoveWipedFolder(HeldFolder folder) noexcept {
+    if (folder.RemoveSelf()) return;
     // A file the wipe could not overwrite (in use, the disk full, ...)
     // stays for the user to see, and so do the folders that hold it: only a
     // tree of empty folders goes, and nothing is followed through a link.
-    (void)frame::RemoveTree(path, frame::TreeRemoval::kEmptyFoldersOnly);
+    (void)frame::RemoveTree(std::move(folder), frame::TreeRemoval::kEmptyFoldersOnly);
 }
 
-void WipeFiles(const std::wstring& folder, const std::wstring& filePattern, WipeProgressCallback callback) {
-    // The engine opens each file once: the link check, the overwrite, the
-    // renames and the deletion go through that handle, in this listing's
-    // folder handle.
-    FolderListing listing(folder, filePattern, frame::FileLinkCheck::kByWalker);
-    if (!listing.ok()) {
+// One level: its files, then its folders, each folder walked and removed
+// after its contents. listingText: what a failed listing traces.
+void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const NameChoice& files,
+               const NameChoice& folders, Walk& walk) {
+    std::vector<FolderEntry> entries;
+    if (!folder.List(&entries)) {
         TraceLog("FindFirstFile failed");
-        TraceLog("", listing.text());
+        TraceLog("", listingText);
         return;
     }
-    FolderEntry entry;
-    while (listing.Next(&entry)) {
-        const std::wstring full = listing.PathOf(entry);
-        TraceLog("Founding File:");
-        TraceLog("", full);
-        WipeFoundEntry(entry, full, callback, &listing);
-        if (WipeCancelled != 0) break;
+    const std::vector<const FolderEntry*> chosenFiles = files.Of(entries);
+    // A listing of every name finds at least the folder's dots; one that
+    // finds nothing did not start.
+    if (chosenFiles.empty() && !files.TakesAll()) {
+        TraceLog("FindFirstFile failed");
+        TraceLog("", listingText);
     }
-}
-
-void WipeFolders(const std::wstring& folder, const std::wstring& folderPattern, std::wstring& pattern,
-                 WipeProgressCallback callback) {
-    FolderListing listing(folder, folderPattern);
-    if (!listing.ok()) return;
+    for (const FolderEntry* entry : chosenFiles) {
+        TraceLog("Founding File:");
+        TraceLog("", folder.PathOf(*entry));
+        if (entry->IsFolderEntry()) continue;
+        ++walk.summary.found;
+        if (LeftInPlace(SecureDeleteEntry(folder, *entry, walk.callback))) ++walk.summary.left;
+        if (WipeCancelled != 0) return;
+    }
     FirstLevel = 0;
-    FolderEntry entry;
-    while (listing.Next(&entry)) {
-        if (!IsFolderEntry(entry)) continue;
-        const std::wstring full = listing.PathOf(entry);
-        if (entry.kind == EntryKind::kLink) {
+    for (const FolderEntry* entry : folders.Of(entries)) {
+        if (!entry->IsFolderEntry()) continue;
+        if (entry->kind == EntryKind::kLink) {
             // Never entered; where folders go, it goes as a link.
-            if (RemoveFolders != 0) (void)frame::RemoveLink(full, entry.link);
+            if (RemoveFolders != 0) (void)folder.RemoveLink(*entry);
             continue;
         }
-        WipeTree(full, pattern, callback);
-        if (WipeCancelled != 0) break;  // this folder stays
-        if (RemoveFolders != 0) RemoveWipedFolder(full);
+        HeldFolder child;
+        const OpenOutcome outcome = folder.OpenFolder(*entry, &child);
+        if (outcome != OpenOutcome::kOpened) {
+            // Swapped for a link or another folder since it was listed, or
+            // gone: what it is now is not this walk's.
+            if (outcome != OpenOutcome::kMissing) {
+                TraceLog("WipeTree changed since it was listed, left alone: ", folder.PathOf(*entry));
+            }
+            continue;
+        }
+        WipeLevel(child, JoinName(child.path(), walk.lowerPattern), walk.lowerFiles, NameChoice::All(), walk);
+        if (WipeCancelled != 0) return;  // this folder stays
+        if (RemoveFolders != 0) RemoveWipedFolder(std::move(child));
     }
 }
 
 }  // namespace
 
-void WipeFoundEntry(const FolderEntry& entry, const std::wstring& fullPath, WipeProgressCallback callback,
-                    FolderListing* listing) noexcept {
-    if (IsFolderEntry(entry)) return;
-    SecureDeleteEntry(fullPath, entry, callback, listing);
-}
-
-void WipeTree(const std::wstring& pathText, std::wstring& pattern, WipeProgressCallback callback) noexcept {
-    try {
-        std::wstring folder;
-        std::wstring filePattern;
-        std::wstring folderPattern;
-        if (FirstLevel != 0) {
-            const TopLevel top = TopLevelOf(pathText);
-            pattern = top.walkPattern;
-            if (top.removeFolders) RemoveFolders = 1;
-            // The caller's folder, as the platform resolves it ("", the
-            // current folder); below it, only names joined to it.
-            folder = frame::FullPathOf(top.folderText.empty() ? std::wstring(L".") : top.folderText);
-            filePattern = top.filePattern;
-            folderPattern = top.folderPattern;
-            if (folder.empty()) {
-                TraceLog("FindFirstFile failed");
-                TraceLog("", pathText);
-                return;
-            }
-        } else {
-            folder = pathText;
-            filePattern = pattern;
-            folderPattern = kAllNames;
-        }
-        WipeFiles(folder, filePattern, callback);
-        if (WipeCancelled != 0) return;
-        WipeFolders(folder, folderPattern, pattern, callback);
-    } catch (...) {
-        // Out of memory: what is left stays; the outcome shows on the disk.
-    }
-}
-
-void WipeNamedPath(const std::wstring& pathText, int passes, WipeProgressCallback callback) noexcept {
-    std::wstring pattern;
-    WipePasses = static_cast<std::uint32_t>(passes);
+WipeSummary WipeNamedPath(const std::wstring& pathText, std::uint32_t passes, WipeProgressCallback callback) noexcept {
+    WipePasses = passes;
     WipeCancelled = 0;
     FirstLevel = 1;
     RemoveFolders = 0;
-    WipeTree(pathText, pattern, callback);
+    try {
+        const TopLevel top = TopLevelOf(pathText);
+        if (top.removeFolders) RemoveFolders = 1;
+        Walk walk{callback, top.walkPattern, NameChoice::Matching(top.walkPattern), {}};
+        std::wstring folderPath;
+        std::wstring name;
+        if (ClassifyPath(pathText) == PathForm::kPath) {
+            // The path names one entry of its folder, as the library reads
+            // it; a drive's root names no folder to wipe.
+            const std::wstring full = frame::FullPathOf(pathText);
+            std::wstring_view parent;
+            std::wstring_view last;
+            if (full.empty() || !SplitLastName(full, &parent, &last)) {
+                TraceLog("FindFirstFile failed");
+                TraceLog("", pathText);
+                return walk.summary;
+            }
+            folderPath.assign(parent);
+            name.assign(last);
+        } else {
+            // The caller's folder ("": the current folder); below it, only
+            // names joined to it.
+            folderPath = frame::FullPathOf(top.folderText.empty() ? std::wstring(L".") : top.folderText);
+        }
+        const std::wstring listingText = name.empty() ? JoinName(folderPath, top.filePattern) : pathText;
+        HeldFolder folder;
+        if (folderPath.empty() || HeldFolder::Open(folderPath, &folder) != OpenOutcome::kOpened) {
+            TraceLog("FindFirstFile failed");
+            TraceLog("", name.empty() ? std::wstring(listingText) : pathText);
+            return walk.summary;
+        }
+        if (name.empty()) {
+            WipeLevel(folder, listingText, NameChoice::Matching(top.filePattern), NameChoice::All(), walk);
+        } else {
+            WipeLevel(folder, listingText, NameChoice::Exactly(name), NameChoice::Exactly(name), walk);
+        }
+        return walk.summary;
+    } catch (...) {
+        // Out of memory: what is left stays; the outcome shows on the disk.
+        WipeSummary unsure;
+        unsure.left = 1;
+        return unsure;
+    }
 }
 
 }  // namespace kestrune::wipe

@@ -1,12 +1,13 @@
 // The walk of the in-process wipe: every file that the caller's path names
-// goes to SecureDelete; folders go after their contents when the path asks
-// for whole folders.
+// goes to the overwrite engine; folders go after their contents when the
+// path asks for whole folders. Every folder is held while the walk works in
+// it (frame/folder_walk.h): a name swapped for a link meanwhile is left
+// alone, never followed.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "frame/folder_walk.h"
 #include "kestrune.h"
 
 namespace kestrune::wipe {
@@ -15,18 +16,16 @@ namespace kestrune::wipe {
 extern std::uint8_t FirstLevel;     // 1 while the walk is on the caller's path as given
 extern std::uint8_t RemoveFolders;  // 1 when folders met are removed after their contents
 
-// Recursive. pathText: the caller's path, in wide form (first level), or the
-// full path of a folder found below it; pattern: the name pattern of the
-// whole walk, set at the first level.
-void WipeTree(const std::wstring& pathText, std::wstring& pattern, WipeProgressCallback callback) noexcept;
+// What a walk did to the files it found.
+struct WipeSummary {
+    std::uint32_t found = 0;  // files (and links) found and handed to the engine
+    std::uint32_t left = 0;   // of them, left in place other than by the caller's stop
+};
 
-// The in-process wipe of what the caller's path (in wide form) names, with
-// passes rounds; the engine's state is set for this walk.
-void WipeNamedPath(const std::wstring& pathText, int passes, WipeProgressCallback callback) noexcept;
-
-// A folder entry of a listing is passed over; a file goes to SecureDelete
-// with the size the listing gave (listing: see SecureDeleteEntry).
-void WipeFoundEntry(const frame::FolderEntry& entry, const std::wstring& fullPath, WipeProgressCallback callback,
-                    frame::FolderListing* listing = nullptr) noexcept;
+// The in-process wipe of what the caller's path (in wide form, as the host
+// wrote it) names, with passes rounds; the engine's state is set for this
+// walk. Only "*" makes the path a pattern; the library reads the path
+// itself, so a trailing dot, a blank or a device name means only itself.
+WipeSummary WipeNamedPath(const std::wstring& pathText, std::uint32_t passes, WipeProgressCallback callback) noexcept;
 
 }  // namespace kestrune::wipe

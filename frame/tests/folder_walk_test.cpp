@@ -75,11 +75,22 @@ protected:
         kt::WaitUntil([&] { return !kt::ExistsW(path); });
     }
 
-    std::vector<FolderEntry> List(const std::wstring& folder, std::wstring_view pattern = L"*") {
-        FolderListing listing(folder, pattern);
+    // The entries of the folder, sorted, each with the link form that an
+    // open of it relative to the folder shows.
+    std::vector<FolderEntry> List(const std::wstring& folder) {
+        HeldFolder held;
         std::vector<FolderEntry> entries;
-        FolderEntry entry;
-        while (listing.Next(&entry)) entries.push_back(entry);
+        EXPECT_EQ(HeldFolder::Open(folder, &held), OpenOutcome::kOpened);
+        EXPECT_TRUE(held.List(&entries));
+        for (FolderEntry& entry : entries) {
+            if (entry.kind != EntryKind::kFile) continue;
+            HeldFile file;
+            if (held.OpenFile(entry, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &file) ==
+                OpenOutcome::kLink) {
+                entry.kind = EntryKind::kLink;
+                entry.link = file.link;
+            }
+        }
         std::sort(entries.begin(), entries.end(),
                   [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
         return entries;
@@ -123,8 +134,9 @@ TEST_F(FolderWalkOnDisk, EveryEntryOnceClassifiedAndLinksFound) {
         EXPECT_EQ(entries[i].kind, expected[i].kind);
         EXPECT_EQ(entries[i].link, expected[i].link);
     }
-    FolderListing listing(folder_);
-    EXPECT_EQ(listing.PathOf(entries.back()), folder_ + L"\\\u65E5\u672C\u8A9E.txt");
+    HeldFolder held;
+    ASSERT_EQ(HeldFolder::Open(folder_, &held), OpenOutcome::kOpened);
+    EXPECT_EQ(held.PathOf(entries.back()), folder_ + L"\\\u65E5\u672C\u8A9E.txt");
 }
 
 TEST_F(FolderWalkOnDisk, NamesNoWindowsNameCanHoldAreNeverUsed) {
@@ -139,25 +151,29 @@ TEST_F(FolderWalkOnDisk, NamesNoWindowsNameCanHoldAreNeverUsed) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, L"plain.txt");
     // The folder cannot go whole, and nothing outside it is touched.
-    EXPECT_FALSE(RemoveTree(folder_, TreeRemoval::kEverything));
+    EXPECT_FALSE(RemoveTreeAt(folder_, TreeRemoval::kEverything));
     EXPECT_EQ(kt::ReadFileW(canary_ + L"\\victim.txt"), "canary");
     kt::StartUnix({"/bin/rm", "-rf", unixFolder});
     kt::WaitUntil([&] { return !kt::ExistsW(folder_); });
 }
 
-TEST_F(FolderWalkOnDisk, ListingStartsOrSaysWhy) {
-    FolderListing missing(folder_ + L"\\absent");
-    EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    FolderListing noMatch(folder_, L"*.none");
-    EXPECT_FALSE(noMatch.ok());
-    EXPECT_EQ(noMatch.error(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+TEST_F(FolderWalkOnDisk, OpeningSaysWhy) {
+    HeldFolder held;
+    EXPECT_EQ(HeldFolder::Open(folder_ + L"\\absent", &held), OpenOutcome::kMissing);
+    EXPECT_EQ(HeldFolder::Open(folder_ + L"\\absent\\deeper", &held), OpenOutcome::kMissing);
     ASSERT_TRUE(kt::WriteFileW(folder_ + L"\\a.tmp", "a"));
-    ASSERT_TRUE(kt::WriteFileW(folder_ + L"\\b.txt", "b"));
-    const std::vector<FolderEntry> matching = List(folder_, L"*.tmp");
-    ASSERT_EQ(matching.size(), 1u);
-    EXPECT_EQ(matching[0].name, L"a.tmp");
-    EXPECT_EQ(matching[0].size, 1u);
+    EXPECT_EQ(HeldFolder::Open(folder_ + L"\\a.tmp", &held), OpenOutcome::kChanged);  // a file, not a folder
+    EXPECT_FALSE(held);
+    ASSERT_EQ(HeldFolder::Open(folder_, &held), OpenOutcome::kOpened);
+    FolderEntry entry;
+    ASSERT_TRUE(held.Find(L"A.TMP", &entry));  // without regard to case where nothing has the exact name
+    EXPECT_EQ(entry.name, L"a.tmp");
+    EXPECT_EQ(entry.size, 1u);
+    DWORD error = 0;
+    EXPECT_FALSE(held.Find(L"a.tm", &entry, &error));
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    HeldFolder asFolder;
+    EXPECT_EQ(held.OpenFolder(entry, &asFolder), OpenOutcome::kChanged);
 }
 
 TEST_F(FolderWalkOnDisk, DeepPathsAreListedAndRemoved) {
@@ -169,7 +185,7 @@ TEST_F(FolderWalkOnDisk, DeepPathsAreListedAndRemoved) {
     const std::vector<FolderEntry> entries = List(deep);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, L"bottom.txt");
-    EXPECT_TRUE(RemoveTree(folder_ + L"\\a" + std::wstring(59, L'a'), TreeRemoval::kEverything));
+    EXPECT_TRUE(RemoveTreeAt(folder_ + L"\\a" + std::wstring(59, L'a'), TreeRemoval::kEverything));
     EXPECT_EQ(kt::ListTreeW(folder_), std::vector<std::wstring>{});
 }
 
@@ -187,19 +203,28 @@ TEST_F(FolderWalkOnDisk, RemovalNeverReachesALinksTarget) {
 
     // A tree that holds links cannot go whole: the files go, the links and
     // the folders that hold them stay, the targets are untouched.
-    EXPECT_FALSE(RemoveTree(folder_ + L"\\tree", TreeRemoval::kEverything));
+    EXPECT_FALSE(RemoveTreeAt(folder_ + L"\\tree", TreeRemoval::kEverything));
     EXPECT_EQ(kt::ListTreeW(folder_ + L"\\tree"),
               (std::vector<std::wstring>{L"file-link.txt", L"sub\\", L"sub\\linked\\"}));
     EXPECT_EQ(kt::ReadFileW(canary_ + L"\\keep.txt"), "canary");
     EXPECT_EQ(::GetFileAttributesW((canary_ + L"\\keep.txt").c_str()), keepAttributes);
     EXPECT_EQ(::GetFileAttributesW(canary_.c_str()), canaryAttributes);
     // Removing a link leaves its target's attributes as they were.
-    EXPECT_FALSE(RemoveLink(folder_ + L"\\tree\\sub\\linked", LinkForm::kMarked)) << "Wine cannot remove one";
-    EXPECT_FALSE(RemoveLink(folder_ + L"\\tree\\file-link.txt", LinkForm::kHidden));
+    HeldFolder sub;
+    FolderEntry linked;
+    ASSERT_EQ(HeldFolder::Open(folder_ + L"\\tree\\sub", &sub), OpenOutcome::kOpened);
+    ASSERT_TRUE(sub.Find(L"linked", &linked));
+    EXPECT_FALSE(sub.RemoveLink(linked)) << "Wine cannot remove one";
+    HeldFolder tree;
+    FolderEntry fileLink;
+    ASSERT_EQ(HeldFolder::Open(folder_ + L"\\tree", &tree), OpenOutcome::kOpened);
+    ASSERT_TRUE(tree.Find(L"file-link.txt", &fileLink));
+    EXPECT_FALSE(tree.RemoveLink(fileLink));
+    EXPECT_FALSE(tree.DeleteFile(fileLink, true));
     EXPECT_EQ(::GetFileAttributesW(canary_.c_str()), canaryAttributes);
     EXPECT_EQ(kt::ReadFileW(canary_ + L"\\keep.txt"), "canary");
     // A link as the folder itself is never emptied.
-    EXPECT_FALSE(RemoveTree(folder_ + L"\\tree\\sub\\linked", TreeRemoval::kEverything));
+    EXPECT_FALSE(RemoveTreeAt(folder_ + L"\\tree\\sub\\linked", TreeRemoval::kEverything));
     EXPECT_TRUE(kt::ExistsW(canary_ + L"\\keep.txt"));
 }
 
@@ -207,10 +232,10 @@ TEST_F(FolderWalkOnDisk, OnlyEmptyFoldersGoWhenFilesMustStay) {
     ASSERT_TRUE(kt::MakeFoldersW(folder_ + L"\\empty\\a\\b"));
     ASSERT_TRUE(kt::MakeFoldersW(folder_ + L"\\kept\\a"));
     ASSERT_TRUE(kt::WriteFileW(folder_ + L"\\kept\\a\\left.bin", "not overwritten"));
-    EXPECT_TRUE(RemoveTree(folder_ + L"\\empty", TreeRemoval::kEmptyFoldersOnly));
-    EXPECT_FALSE(RemoveTree(folder_ + L"\\kept", TreeRemoval::kEmptyFoldersOnly));
+    EXPECT_TRUE(RemoveTreeAt(folder_ + L"\\empty", TreeRemoval::kEmptyFoldersOnly));
+    EXPECT_FALSE(RemoveTreeAt(folder_ + L"\\kept", TreeRemoval::kEmptyFoldersOnly));
     EXPECT_EQ(kt::ListTreeW(folder_), (std::vector<std::wstring>{L"kept\\", L"kept\\a\\", L"kept\\a\\left.bin"}));
-    EXPECT_TRUE(RemoveTree(folder_ + L"\\absent", TreeRemoval::kEverything));
+    EXPECT_TRUE(RemoveTreeAt(folder_ + L"\\absent", TreeRemoval::kEverything));
 }
 
 TEST_F(FolderWalkOnDisk, FoldersComparedByWhatTheyAre) {
@@ -226,12 +251,13 @@ TEST_F(FolderWalkOnDisk, FoldersComparedByWhatTheyAre) {
         shown + L"\\inner\\..",
         kt::ShownPath(folder_) + L"\\PROGRAM DATA LIKE",
         kt::ShownPath(folder_) + L"/Program Data Like/",
-        FullPathOf(shown + L"."),  // a trailing dot goes in the platform's full path
     };
     for (const std::wstring& spelling : spellings) {
         SCOPED_TRACE(kt::Narrow(spelling));
         EXPECT_TRUE(IsSameFolder(target, FullPathOf(spelling)));
     }
+    // The library keeps a trailing dot: it names another folder, absent here.
+    EXPECT_FALSE(IsSameFolder(target, FullPathOf(shown + L".")));
     EXPECT_FALSE(IsSameFolder(target, target + L"\\inner"));
     EXPECT_FALSE(IsSameFolder(target, folder_));
 }

@@ -144,5 +144,107 @@ TEST(WidePath, HostPatternsSplitAtTheLastSeparator) {
     }
 }
 
+// The library reads a host's path itself: nothing but "." and ".." steps is
+// rewritten, and device forms name no file.
+TEST(WidePath, HostPathsMadeFullByTheLibrary) {
+    const std::wstring current = L"\\\\?\\C:\\work\\here";
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* full;  // "" for a text that names no file
+    };
+    const Case cases[] = {
+        {L"C:\\tree\\a.", L"\\\\?\\C:\\tree\\a."},          // a trailing dot stays
+        {L"C:\\tree\\d.\\f.txt", L"\\\\?\\C:\\tree\\d.\\f.txt"},
+        {L"C:\\tree\\name ", L"\\\\?\\C:\\tree\\name "},    // and a trailing blank
+        {L"C:\\tree\\nul.txt", L"\\\\?\\C:\\tree\\nul.txt"},  // no device
+        {L"C:\\tree\\nul", L"\\\\?\\C:\\tree\\nul"},
+        {L"C:/tree/x", L"\\\\?\\C:\\tree\\x"},
+        {L"C:\\a\\..\\b\\.\\c\\", L"\\\\?\\C:\\b\\c"},
+        {L"C:\\..\\..\\x", L"\\\\?\\C:\\x"},               // never above the root
+        {L"C:\\a\\\\b", L"\\\\?\\C:\\a\\b"},
+        {L"C:\\", L"\\\\?\\C:\\"},
+        {L"c:", L"\\\\?\\C:\\work\\here"},                  // this drive's current folder
+        {L"C:sub", L"\\\\?\\C:\\work\\here\\sub"},
+        {L"D:sub", L"\\\\?\\D:\\sub"},                      // another drive: its root
+        {L"sub\\x", L"\\\\?\\C:\\work\\here\\sub\\x"},
+        {L"..\\x", L"\\\\?\\C:\\work\\x"},
+        {L".", L"\\\\?\\C:\\work\\here"},
+        {L"\\x", L"\\\\?\\C:\\x"},
+        {L"\\\\srv\\share\\x\\..\\..\\y", L"\\\\?\\UNC\\srv\\share\\y"},
+        {L"//srv/share/x", L"\\\\?\\UNC\\srv\\share\\x"},
+        {L"\\\\?\\C:\\x\\a.", L"\\\\?\\C:\\x\\a."},
+        {L"\\\\?\\UNC\\srv\\share\\x", L"\\\\?\\UNC\\srv\\share\\x"},
+        {L"\\\\?\\C:\\x\\..\\y", L""},                     // extended form: no steps resolved
+        {L"\\\\?\\C:\\x/y", L""},
+        {L"\\\\.\\S:\\tree", L""},
+        {L"//./S:/tree", L""},
+        {L"//?/S:/tree", L""},
+        {L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\x", L""},
+        {L"\\\\?\\Volume{0}\\x", L""},
+        {L"\\??\\C:\\x", L""},
+        {L"\\\\server", L""},
+        {L"\\\\server\\", L""},
+        {L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.text));
+        EXPECT_EQ(AbsolutePath(c.text, current), c.full);
+    }
+    // Without a current folder only full texts are read.
+    EXPECT_EQ(AbsolutePath(L"x", L""), L"");
+    EXPECT_EQ(AbsolutePath(L"C:\\x", L""), L"\\\\?\\C:\\x");
+    EXPECT_EQ(AbsolutePath(L"\\x", L"\\\\?\\UNC\\srv\\share\\a"), L"\\\\?\\UNC\\srv\\share\\x");
+}
+
+TEST(WidePath, OnlyTheStarIsAWildcard) {
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {L"x.tmp", L"*.tmp", true},
+        {L"x.tmpl", L"*.tmp", false},  // no short name ever answers for it
+        {L"longname_here.tmpfile", L"*.tmp", false},
+        {L"README", L"*.*", true},     // "all files", dotted or not
+        {L"README", L"*", true},
+        {L"ab", L"??", false},         // "?" is a character of the name
+        {L"??", L"??", true},
+        {L"a.b.c", L"*.c", true},
+        {L"a.b.c", L"a*c", true},
+        {L"abcabd", L"*abd", true},
+        {L"x", L"x*", true},
+        {L"", L"*", true},
+        {L"a", L"", false},
+        {L"a.txt", L"a.txt", true},
+        {L"a.txt", L"*.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.name) + " ~ " + Shown(c.pattern));
+        EXPECT_EQ(MatchesNamePattern(c.name, c.pattern), c.matches);
+    }
+    EXPECT_TRUE(IsNamePattern(L"C:\\x\\*.tmp"));
+    EXPECT_FALSE(IsNamePattern(L"C:\\x\\??"));
+}
+
+TEST(WidePath, RenderedPathsComparedNameByName) {
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {L"\\\\?\\Z:\\t\\tree\\x.txt", L"\\\\?\\Z:\\t\\tree\\x.txt", true},
+        {L"\\\\?\\Z:\\t\\TREE\\x.txt", L"\\\\?\\Z:\\t\\tree\\x.txt", false},  // case counts
+        {L"\\\\?\\Z:\\t\\tree\\a", L"\\\\?\\Z:\\t\\tree\\a.", true},          // as one platform renders "a."
+        {L"\\\\?\\Z:\\t\\tree\\x.txt", L"\\\\?\\Z:\\t\\tree\\sub\\x.txt", false},
+        {L"\\\\?\\Z:\\t\\tree\\", L"\\\\?\\Z:\\t\\tree", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.a) + " ~ " + Shown(c.b));
+        EXPECT_EQ(SameRenderedPath(c.a, c.b), c.same);
+    }
+}
+
 }  // namespace
 }  // namespace kestrune

@@ -15,6 +15,9 @@ namespace {
 
 using frame::EntryKind;
 using frame::FolderEntry;
+using frame::HeldFolder;
+using frame::OpenOutcome;
+using wipe::FileOutcome;
 
 ProgressWriter* g_progress = nullptr;
 std::wstring g_current;  // the file the engine works on, for its reports
@@ -28,71 +31,78 @@ unsigned char KESTRUNE_CALL OnBlock(WipeProgress* record) {
 
 std::string Quoted(const std::wstring& path) { return "\"" + MessagePath(path) + "\""; }
 
-// The folder's entries, read before anything in it is renamed or removed.
-// False when the folder could not be listed.
-bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>* entries) {
-    frame::FolderListing listing(folder);
-    if (!listing.ok()) return listing.error() == ERROR_FILE_NOT_FOUND;  // a root lists no dots
-    FolderEntry entry;
-    while (listing.Next(&entry)) entries->push_back(entry);
-    return true;
-}
-
 class FileWipe {
 public:
     explicit FileWipe(ProgressWriter& progress) : progress_(progress) {}
 
-    bool Path(const std::wstring& path) {
-        // The named path itself is listed like any entry below it, so that
-        // it is classified the one way every walk classifies.
-        std::wstring_view folder;
+    // The named path is found in its folder's listing and classified there,
+    // the one way every walk classifies.
+    bool Path(const std::wstring& full) {
+        std::wstring_view parent;
         std::wstring_view name;
-        if (IsRootPath(path)) return Folder(path);
-        if (!SplitLastName(path, &folder, &name)) {
-            progress_.Error("cannot find " + Quoted(path));
+        if (IsRootPath(full)) {
+            progress_.Error("a drive's root names no folder to wipe: " + Quoted(full));
             return false;
         }
-        frame::FolderListing listing{std::wstring(folder), name};
+        HeldFolder folder;
         FolderEntry entry;
-        // A name with a wildcard lists what it matches, not itself.
-        if (name.find_first_of(L"*?") != std::wstring_view::npos || !listing.ok() || !listing.Next(&entry)) {
-            progress_.Error("cannot find " + Quoted(path));
+        // Only names: a pattern is no name of a file.
+        if (!SplitLastName(full, &parent, &name) || IsNamePattern(name) ||
+            HeldFolder::Open(std::wstring(parent), &folder) != OpenOutcome::kOpened || !folder.Find(name, &entry)) {
+            progress_.Error("cannot find " + Quoted(full));
             return false;
         }
-        return Wipe(listing.PathOf(entry), entry);
+        return Wipe(folder, entry);
     }
 
 private:
-    bool Wipe(const std::wstring& path, const FolderEntry& entry) {
+    bool Wipe(const HeldFolder& folder, const FolderEntry& entry) {
+        const std::wstring path = folder.PathOf(entry);
         switch (entry.kind) {
             case EntryKind::kLink:
                 // The link goes, its target is never touched.
-                if (frame::RemoveLink(path, entry.link)) return true;
+                if (folder.RemoveLink(entry)) return true;
                 progress_.Error("cannot remove the link " + Quoted(path));
                 return false;
-            case EntryKind::kFolder:
-                return Folder(path);
+            case EntryKind::kFolder: {
+                HeldFolder child;
+                if (folder.OpenFolder(entry, &child) != OpenOutcome::kOpened) {
+                    progress_.Error("the folder changed since it was listed, left alone: " + Quoted(path));
+                    return false;
+                }
+                return Folder(std::move(child));
+            }
             case EntryKind::kFile:
-                return File(path, entry);
+                return File(folder, entry, path);
         }
         return false;
     }
 
-    bool File(const std::wstring& path, const FolderEntry& entry) {
+    bool File(const HeldFolder& folder, const FolderEntry& entry, const std::wstring& path) {
         g_current = path;
-        wipe::SecureDeleteEntry(path, entry, &OnBlock);
-        if (frame::PathExists(path)) {
-            progress_.Error("cannot wipe " + Quoted(path));
-            return false;
+        switch (wipe::SecureDeleteEntry(folder, entry, &OnBlock)) {
+            case FileOutcome::kWiped:
+            case FileOutcome::kNameOnly:
+            case FileOutcome::kLinkGone:
+            case FileOutcome::kGone:
+                progress_.Update(100, path);
+                return true;
+            case FileOutcome::kLinkLeft:
+                progress_.Error("a link the system shows as a file stays, and so does what it leads to: " +
+                                Quoted(path));
+                return false;
+            case FileOutcome::kStopped:
+            case FileOutcome::kLeft:
+                break;
         }
-        progress_.Update(100, path);
-        return true;
+        progress_.Error("cannot wipe " + Quoted(path));
+        return false;
     }
 
-    bool Folder(const std::wstring& folder) {
+    bool Folder(HeldFolder folder) {
         std::vector<FolderEntry> entries;
-        if (!ListEntries(folder, &entries)) {
-            progress_.Error("cannot list the folder " + Quoted(folder));
+        if (!folder.List(&entries)) {
+            progress_.Error("cannot list the folder " + Quoted(folder.path()));
             return false;
         }
         bool ok = true;
@@ -100,20 +110,14 @@ private:
         for (const bool folders : {false, true}) {
             for (const FolderEntry& entry : entries) {
                 if ((entry.kind == EntryKind::kFolder) != folders) continue;
-                ok = Wipe(JoinName(folder, entry.name), entry) && ok;
+                ok = Wipe(folder, entry) && ok;
             }
         }
         // A name that no Windows name can be (a Linux name holding "\") was
         // never listed: it keeps the folder, which then is not gone.
-        if (IsRootPath(folder)) {
-            // A drive root cannot go; it is done once it is empty.
-            std::vector<FolderEntry> left;
-            if (ok && ListEntries(folder, &left) && left.empty()) return true;
-        } else {
-            ::SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (frame::RemoveFolderAt(folder) || !frame::PathExists(folder)) return ok;
-        }
-        progress_.Error("cannot remove the folder " + Quoted(folder));
+        const std::wstring path = folder.path();
+        if (folder.RemoveSelf()) return ok;
+        progress_.Error("cannot remove the folder " + Quoted(path));
         return false;
     }
 
@@ -126,9 +130,9 @@ bool WipeFilesAt(const std::wstring& path, unsigned rounds, ProgressWriter& prog
     wipe::WipePasses = rounds;
     wipe::WipeCancelled = 0;
     g_progress = &progress;
-    // "C:\x\" names the folder C:\x; a root keeps its backslash.
-    const std::wstring full = frame::FullPathOf(path);
-    const std::wstring target(WithoutTrailingSeparators(full));
+    // The path as the library reads it: "C:\x\" names the folder C:\x, and a
+    // trailing dot or a device name means only itself.
+    const std::wstring target = frame::FullPathOf(path);
     const bool ok = !target.empty() && FileWipe(progress).Path(target);
     if (target.empty()) progress.Error("cannot find \"" + frame::Utf8Of(path) + "\"");
     g_progress = nullptr;

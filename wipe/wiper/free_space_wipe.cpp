@@ -401,11 +401,13 @@ private:
 
     // An empty folder of an earlier run that could not remove itself.
     void RemoveLeftOverFolders() {
-        frame::FolderListing listing(root_, std::wstring(kWorkFolderPrefix) + L"*");
-        frame::FolderEntry entry;
-        while (listing.Next(&entry)) {
-            if (entry.kind != frame::EntryKind::kFolder) continue;
-            (void)frame::RemoveFolderAt(listing.PathOf(entry));  // only an empty one goes
+        frame::HeldFolder root;
+        std::vector<frame::FolderEntry> entries;
+        if (frame::HeldFolder::Open(root_, &root) != frame::OpenOutcome::kOpened || !root.List(&entries)) return;
+        for (const frame::FolderEntry& entry : entries) {
+            if (entry.kind != frame::EntryKind::kFolder || entry.name.rfind(kWorkFolderPrefix, 0) != 0) continue;
+            // Only an empty one goes.
+            (void)frame::RemoveTreeEntry(root, entry, frame::TreeRemoval::kEmptyFoldersOnly);
         }
     }
 

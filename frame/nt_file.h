@@ -1,0 +1,43 @@
+// The native file calls under the held folders: opens relative to a folder
+// handle, renames within it, deletion and attributes through a handle. The
+// native relative open takes the name as it is, with no reading of its own
+// (trailing dots, device names and short names mean nothing to it).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace kestrune::frame {
+
+enum class RelativeOpen {
+    kFile,      // a file, a reparse point opened as itself
+    kFileData,  // a file whose reparse point holds its data, opened through it
+    kFolder,    // a folder, a reparse point opened as itself
+    kAny,       // either, a reparse point opened as itself
+};
+
+// Opens name (one plain name) in the folder. INVALID_HANDLE_VALUE on failure,
+// with *error the Win32 reason; ERROR_DIRECTORY when a folder was found where
+// a file was asked for, or the other way round.
+HANDLE OpenRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD share, RelativeOpen how,
+                    DWORD* error) noexcept;
+
+// Renames the open file (DELETE access) to name in the open folder; an
+// existing name is never replaced.
+[[nodiscard]] bool RenameRelative(HANDLE file, HANDLE folder, std::wstring_view name) noexcept;
+
+// The file goes when its last handle is closed.
+[[nodiscard]] bool MarkForDeletion(HANDLE file) noexcept;
+
+[[nodiscard]] bool SetAttributesOfHandle(HANDLE file, DWORD attributes) noexcept;
+
+// A name or pattern in one case, for the library's own matching: the
+// platform's uppercase of every character.
+std::wstring FoldedName(std::wstring_view name);
+
+// Two names equal as the file system compares them (without regard to case).
+[[nodiscard]] bool SameNameNoCase(std::wstring_view a, std::wstring_view b) noexcept;
+
+}  // namespace kestrune::frame
