@@ -68,13 +68,10 @@ ResultCode ReadAppDefinition(const std::wstring& path, AppInfoCallback callback)
 unsigned long ScanDefinitionFolder(const std::wstring& folder, AppInfoCallback callback) {
     if (folder.empty()) return ERROR_PATH_NOT_FOUND;  // no host folder: nothing is read from elsewhere
     frame::HeldFolder held;
-    if (frame::HeldFolder::Open(folder, &held) != frame::OpenOutcome::kOpened) {
-        const DWORD error = ::GetLastError();
-        return error != ERROR_SUCCESS ? error : static_cast<unsigned long>(ERROR_PATH_NOT_FOUND);
-    }
+    if (const DWORD error = frame::FolderOpenError(frame::HeldFolder::Open(folder, &held))) return error;
     std::vector<frame::FolderEntry> entries;
     DWORD error = ERROR_SUCCESS;
-    if (!held.List(&entries, &error)) return error != ERROR_SUCCESS ? error : static_cast<unsigned long>(ERROR_PATH_NOT_FOUND);
+    if (!held.List(&entries, &error)) return error != ERROR_SUCCESS ? error : static_cast<unsigned long>(ERROR_FILE_NOT_FOUND);
     for (const frame::FolderEntry& entry : entries) {
         if (entry.kind != frame::EntryKind::kFile) continue;
         (void)ReadAppDefinition(held.PathOf(entry), callback);  // an incomplete file is skipped

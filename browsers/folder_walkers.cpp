@@ -62,10 +62,11 @@ bool IsRootSystemFolder(const std::wstring& name) {
 
 void PrepareCleanerScan(FolderScanParams& params, const std::wstring& folder) {
     params = FolderScanParams{};
-    auto held = std::make_shared<frame::HeldFolder>();
-    const frame::CleanerFolder usable = frame::OpenCleanerFolder(folder, held.get());
     const std::wstring full = frame::FullPathOf(folder);
     params.folder = full.empty() ? folder : frame::LongPathOf(full);
+    // Held by its long form: every path below it is one too.
+    auto held = std::make_shared<frame::HeldFolder>();
+    const frame::CleanerFolder usable = frame::OpenCleanerFolder(params.folder, held.get());
     if (usable == frame::CleanerFolder::kUsable) params.held = std::move(held);
     params.refused = usable == frame::CleanerFolder::kProtected;
     CopyText(params.mode, "Folder");
@@ -135,10 +136,12 @@ std::uint32_t ScanLevel(FolderScanParams& params, const std::shared_ptr<const He
     const std::wstring pattern = everyName ? std::wstring() : frame::FoldedName(params.pattern);
     const bool atRoot = IsRootPath(WithoutTrailingSeparators(folder->path()));
     std::uint32_t result = 0;
-    for (const FolderEntry& entry : entries) {
+    for (FolderEntry& entry : entries) {
         // The pattern applies to the names of folders too, matched here.
         if (!everyName && !MatchesNamePattern(frame::FoldedName(entry.name), pattern)) continue;
-        if (entry.kind == EntryKind::kLink) continue;  // never entered nor reported
+        // A link (also one listed as a plain file) is never entered nor
+        // reported.
+        if (!folder->CheckFileEntry(&entry) || entry.kind == EntryKind::kLink) continue;
         if (entry.kind == EntryKind::kFolder) {
             if (params.recurse == 0) continue;
             if (atRoot && IsRootSystemFolder(entry.name)) continue;

@@ -40,7 +40,6 @@ std::uint32_t LookUp(int csidl, std::wstring* folder) {
 // such folder of the browser: emptying it would empty the drive); or the
 // Win32 error of the open.
 std::uint32_t HoldCleanerFolder(const std::wstring& path, HeldFolder* folder) {
-    ::SetLastError(ERROR_SUCCESS);
     switch (frame::OpenCleanerFolder(path, folder)) {
         case frame::CleanerFolder::kUsable:
         case frame::CleanerFolder::kProtected:
@@ -48,8 +47,12 @@ std::uint32_t HoldCleanerFolder(const std::wstring& path, HeldFolder* folder) {
         case frame::CleanerFolder::kMissing:
             break;
     }
-    const DWORD error = ::GetLastError();
-    return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
+    return ERROR_PATH_NOT_FOUND;
+}
+
+// A listing's failure as its Win32 error, never 0.
+std::uint32_t ListingError(DWORD error) {
+    return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND);
 }
 
 // Calls visit(folder, entry) for every file directly in the cookies folder;
@@ -64,15 +67,16 @@ std::uint32_t ForEachCookieFile(bool deletes, Visit visit) {
     if (deletes) {
         if (const std::uint32_t status = HoldCleanerFolder(folder, &held)) return status;
         if (!held) return 0;
-    } else if (HeldFolder::Open(folder, &held) != frame::OpenOutcome::kOpened) {
-        const DWORD error = ::GetLastError();
-        return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
+    } else if (const DWORD error = frame::FolderOpenError(HeldFolder::Open(folder, &held))) {
+        return error;
     }
     std::vector<FolderEntry> entries;
     DWORD error = ERROR_SUCCESS;
-    if (!held.List(&entries, &error)) return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
-    for (const FolderEntry& entry : entries) {
+    if (!held.List(&entries, &error)) return ListingError(error);
+    for (FolderEntry& entry : entries) {
         if (entry.IsFolderEntry()) continue;
+        // A listing that only reports leaves out links listed as files.
+        if (!deletes && !held.CheckFileEntry(&entry)) continue;
         visit(held, entry);
     }
     return 0;
@@ -81,7 +85,7 @@ std::uint32_t ForEachCookieFile(bool deletes, Visit visit) {
 std::uint32_t DeleteTempEntries(const HeldFolder& folder) {
     std::vector<FolderEntry> entries;
     DWORD error = ERROR_SUCCESS;
-    if (!folder.List(&entries, &error)) return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
+    if (!folder.List(&entries, &error)) return ListingError(error);
     for (const FolderEntry& entry : entries) {
         if (CancelRequested()) return 0;
         switch (entry.kind) {
@@ -110,10 +114,7 @@ std::uint32_t DeleteTempEntries(const HeldFolder& folder) {
 std::uint32_t DeleteTempInternetTree(const std::wstring& folder) {
     if (!folder.empty()) {
         HeldFolder held;
-        if (HeldFolder::Open(folder, &held) != frame::OpenOutcome::kOpened) {
-            const DWORD error = ::GetLastError();
-            return error != ERROR_SUCCESS ? error : static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND);
-        }
+        if (const DWORD error = frame::FolderOpenError(HeldFolder::Open(folder, &held))) return error;
         return DeleteTempEntries(held);
     }
     std::wstring cache;

@@ -104,6 +104,10 @@ std::wstring FullPathOf(std::wstring_view path) {
     return AbsolutePath(path, ExtendedCurrentFolder());
 }
 
+std::wstring PlatformFullPath(const std::wstring& path) {
+    return AskWithRoom([&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+}
+
 std::wstring LongPathOf(const std::wstring& path) {
     const std::wstring longPath =
         AskWithRoom([&](wchar_t* buffer, DWORD size) { return ::GetLongPathNameW(path.c_str(), buffer, size); });
@@ -195,15 +199,24 @@ bool IsSameFolder(const std::wstring& a, const std::wstring& b) {
 
 bool IsVolumeRoot(const HeldFolder& folder) {
     if (!folder) return false;
+    // A folder written as a root is one, whatever it is.
+    if (IsRootPath(WithoutTrailingSeparators(folder.path()))) return true;
     // Every drive's root: a drive may be a folder of another volume (a
-    // substituted drive, or a drive the platform maps to a folder).
-    const DWORD drives = ::GetLogicalDrives();
-    for (int i = 0; i < 26; ++i) {
-        if ((drives & (1u << i)) == 0) continue;
-        const wchar_t root[] = {L'\\', L'\\', L'?', L'\\', static_cast<wchar_t>(L'A' + i), L':', L'\\', L'\0'};
+    // substituted drive, or a drive the platform maps to a folder). Each
+    // letter is asked for itself: the list of drives may be older than a
+    // drive added since.
+    const UINT errorMode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    bool root = false;
+    for (int i = 0; i < 26 && !root; ++i) {
+        const wchar_t letterRoot[] = {static_cast<wchar_t>(L'A' + i), L':', L'\\', L'\0'};
+        const UINT type = ::GetDriveTypeW(letterRoot);
+        if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) continue;
+        const wchar_t extended[] = {L'\\', L'\\', L'?', L'\\', static_cast<wchar_t>(L'A' + i), L':', L'\\', L'\0'};
         HeldFolder held;
-        if (OpenedFolderAt(root, &held) && IsSameFolder(folder, held)) return true;
+        root = OpenedFolderAt(extended, &held) && IsSameFolder(folder, held);
     }
+    ::SetErrorMode(errorMode);
+    if (root) return true;
     // The root of the volume it lies on, or of its share: a mount point is
     // the root of the volume mounted there.
     const std::wstring rendered = FinalPathOfHandle(folder.handle());
@@ -215,9 +228,7 @@ bool IsVolumeRoot(const HeldFolder& folder) {
             return true;
         }
     }
-    const std::size_t root = RootLength(rendered);
-    if (root != 0 && IsRootPath(WithoutTrailingSeparators(rendered))) return true;
-    return false;
+    return IsRootPath(WithoutTrailingSeparators(rendered));
 }
 
 bool IsVolumeRoot(const std::wstring& path) {

@@ -19,6 +19,12 @@ namespace kestrune::frame {
 // Empty when it names no file of the host's.
 std::wstring FullPathOf(std::wstring_view path);
 
+// How the platform's own full-path function reads a path text (trailing dots
+// and blanks dropped, device names made devices): only to tell whether an
+// interface that takes a plain path (the profile functions) would read the
+// text as written. Never used to act on a file.
+std::wstring PlatformFullPath(const std::wstring& path);
+
 // The long-name form of an existing path (short 8.3 names expanded), or the
 // path itself when the platform cannot give one. For display and the
 // textual guards only.

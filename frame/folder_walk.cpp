@@ -151,6 +151,20 @@ EntryKind KindOfListedEntry(DWORD attributes, DWORD reparseTag) noexcept {
     return IsFolderAttribute(attributes) ? EntryKind::kFolder : EntryKind::kFile;
 }
 
+DWORD FolderOpenError(OpenOutcome outcome) noexcept {
+    switch (outcome) {
+        case OpenOutcome::kOpened:
+            return ERROR_SUCCESS;
+        case OpenOutcome::kMissing:
+        case OpenOutcome::kChanged:
+            return ERROR_PATH_NOT_FOUND;
+        default: {
+            const DWORD error = ::GetLastError();
+            return error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED;
+        }
+    }
+}
+
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b) noexcept {
     return a.Known() && b.Known() && a.volume == b.volume && a.index == b.index;
 }
@@ -304,6 +318,22 @@ bool HeldFolder::List(std::vector<FolderEntry>* entries, DWORD* error) const {
     }
 }
 
+bool HeldFolder::CheckFileEntry(FolderEntry* entry) const {
+    if (entry->kind != EntryKind::kFile) return true;
+    HeldFile file;
+    switch (OpenFile(*entry, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &file)) {
+        case OpenOutcome::kOpened:
+        case OpenOutcome::kFailed:  // in use: a plain file all the same
+            return true;
+        case OpenOutcome::kLink:
+            entry->kind = EntryKind::kLink;
+            entry->link = file.link;
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool HeldFolder::Find(std::wstring_view name, FolderEntry* entry, DWORD* error) const {
     std::vector<FolderEntry> entries;
     if (!List(&entries, error)) return false;
@@ -315,12 +345,28 @@ bool HeldFolder::Find(std::wstring_view name, FolderEntry* entry, DWORD* error) 
         }
         if (alike == nullptr && SameNameNoCase(candidate.name, name)) alike = &candidate;
     }
+    if (alike == nullptr) alike = ByShortName(entries, name);
     if (alike == nullptr) {
         if (error != nullptr) *error = ERROR_FILE_NOT_FOUND;
         return false;
     }
     *entry = *alike;
     return true;
+}
+
+const FolderEntry* HeldFolder::ByShortName(const std::vector<FolderEntry>& entries, std::wstring_view name) const {
+    // Only the shape of a short name ("PROGRA~1", "APPE~FAD.FOL"): the
+    // platform's own reading of any other name is never asked for.
+    if (name.size() > 12 || name.find(L'~') == std::wstring_view::npos || !IsPlainEntryName(name)) return nullptr;
+    DWORD error = ERROR_SUCCESS;
+    UniqueFile named(OpenRelative(handle_.get(), name, FILE_READ_ATTRIBUTES, kShareAll, RelativeOpen::kAny, &error));
+    if (!named) return nullptr;
+    const FileIdentity identity = IdentityOfHandle(named.get());
+    if (!identity.Known()) return nullptr;
+    for (const FolderEntry& candidate : entries) {
+        if (candidate.index == identity.index) return &candidate;
+    }
+    return nullptr;
 }
 
 std::wstring HeldFolder::PathOf(const FolderEntry& entry) const { return JoinName(path_, entry.name); }

@@ -82,6 +82,11 @@ enum class OpenOutcome {
     kFailed,   // could not be opened (held by another program, no access); the last error says why
 };
 
+// The Win32 error a listing of the folder would have failed with, for what
+// came of opening it: ERROR_PATH_NOT_FOUND for a missing folder or a file
+// in its place, otherwise the thread's last error (never 0).
+DWORD FolderOpenError(OpenOutcome outcome) noexcept;
+
 // A file of a held folder, opened for what a walk does to it, after the
 // checks that it is the file the listing gave.
 struct HeldFile {
@@ -121,8 +126,15 @@ public:
     // listing failed; error (if given) then holds the platform's reason.
     [[nodiscard]] bool List(std::vector<FolderEntry>* entries, DWORD* error = nullptr) const;
 
+    // For a walk that reports files without acting on them: a file entry
+    // that is a link the platform lists as a plain file becomes a link
+    // (kHidden). False when the entry is no longer what was listed.
+    [[nodiscard]] bool CheckFileEntry(FolderEntry* entry) const;
+
     // The entry called name: the listed name with the same letters, else the
-    // one that equals it without regard to case. False when there is none.
+    // one that equals it without regard to case, else (for a name of the
+    // shape of a short 8.3 name) the entry the platform finds by that short
+    // name, matched by identity. False when there is none.
     [[nodiscard]] bool Find(std::wstring_view name, FolderEntry* entry, DWORD* error = nullptr) const;
 
     // The path the walk reached the folder by: for the host's records, the
@@ -157,7 +169,8 @@ public:
     [[nodiscard]] bool IsOwnName(HANDLE file, std::wstring_view name) const;
 
 private:
-    struct Top;  // what a walk learns once about the place of its top folder
+    struct Top;
+    const FolderEntry* ByShortName(const std::vector<FolderEntry>& entries, std::wstring_view name) const;  // what a walk learns once about the place of its top folder
 
     std::wstring path_;
     UniqueFile handle_;

@@ -20,7 +20,7 @@ std::wstring ProfileName(const std::wstring& file) {
     if (file.empty()) return std::wstring();
     const std::wstring full = FullPathOf(file);
     const std::wstring shown = DisplayPath(full);
-    if (full.empty() || shown.size() >= MAX_PATH || FullPathOf(shown) != full) return std::wstring();
+    if (full.empty() || shown.size() >= MAX_PATH || PlatformFullPath(shown) != shown) return std::wstring();
     return shown;
 }
 

@@ -228,7 +228,10 @@ std::wstring AbsolutePath(std::wstring_view text, std::wstring_view currentFolde
     // The extended form only as the platform knows it: four characters,
     // backslashes only.
     if (text.size() >= 4 && text.substr(0, 4) == kExtendedPrefix) {
-        return ExtendedParts(text, &parts) ? Assembled(parts) : std::wstring();
+        if (!ExtendedParts(text, &parts)) return std::wstring();
+        std::wstring full = Assembled(parts);
+        if (!parts.names.empty() && text.back() == L'\\') full += L'\\';
+        return full;
     }
     std::wstring normal(text);
     for (wchar_t& c : normal) {
@@ -273,7 +276,10 @@ std::wstring AbsolutePath(std::wstring_view text, std::wstring_view currentFolde
         }
     }
     AddSteps(rest, &parts.names);
-    return Assembled(parts);
+    std::wstring full = Assembled(parts);
+    // "C:\x\" stays a folder's text, as the platform's full path keeps it.
+    if (!parts.names.empty() && (path.back() == L'\\')) full += L'\\';
+    return full;
 }
 
 bool IsAllNamesPattern(std::wstring_view pattern) noexcept { return pattern == L"*" || pattern == L"*.*"; }

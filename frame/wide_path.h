@@ -74,7 +74,8 @@ namespace kestrune {
 // in extended form ("\\?\C:\...", "\\?\UNC\...") is taken as written, but
 // only without "." or ".." steps. Device-namespace texts ("\\.\...",
 // "\\?\GLOBALROOT\...", "\??\..." and the like) name no file of the host's
-// and give "", as does anything without a usable root.
+// and give "", as does anything without a usable root. A text that ends in a
+// separator keeps one backslash at its end.
 std::wstring AbsolutePath(std::wstring_view text, std::wstring_view currentFolder);
 
 // True for the name patterns that mean every name: "*" and "*.*" (which

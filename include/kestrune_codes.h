@@ -21,6 +21,9 @@
 /* GetUserPw */
 #define KESTRUNE_GET_USER_PW_NO_BUFFER 0x0261A002u /* refused: the password buffer is absent */
 
+/* Kestrune2 */
+#define KESTRUNE_KESTRUNE2_FILES_LEFT 0x0292A001u /* failed: a file it found was left in place (held by another program, not writable, changed since it was listed, or a link the system shows as a file); the others were wiped */
+
 /* Kestrune */
 #define KESTRUNE_KESTRUNE_NO_PATH 0x02A0A002u /* refused: the path is absent, holds a double quote or is longer than 259 characters */
 #define KESTRUNE_KESTRUNE_BAD_PASSES 0x02A1A002u /* refused: the pass count is not greater than 0 */

@@ -27,7 +27,7 @@ bool TakenEntries(const HeldFolder& folder, std::wstring_view namePattern, std::
                   std::uint32_t* error) {
     DWORD reason = ERROR_SUCCESS;
     if (!folder.List(taken, &reason)) {
-        *error = reason;
+        *error = reason != ERROR_SUCCESS ? reason : ERROR_FILE_NOT_FOUND;  // never 0 for a failure
         return false;
     }
     if (IsAllNamesPattern(namePattern)) return true;
@@ -139,18 +139,7 @@ std::uint32_t WalkErasing(const HeldFolder& folder, std::wstring_view namePatter
 // The folder at a full path, held; 0 or the Win32 error of its open.
 std::uint32_t OpenAt(const std::wstring& path, HeldFolder* folder) {
     if (path.empty()) return ERROR_INVALID_PARAMETER;
-    switch (HeldFolder::Open(path, folder)) {
-        case OpenOutcome::kOpened:
-            return 0;
-        case OpenOutcome::kMissing:
-            return ::GetLastError() == ERROR_FILE_NOT_FOUND ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-        case OpenOutcome::kChanged:
-            return ERROR_DIRECTORY;
-        default: {
-            const DWORD error = ::GetLastError();
-            return error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED;
-        }
-    }
+    return frame::FolderOpenError(HeldFolder::Open(path, folder));
 }
 
 }  // namespace

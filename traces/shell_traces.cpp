@@ -67,7 +67,7 @@ void ClearReadOnly(const HeldFolder& folder, const FolderEntry& entry) {
 bool TakenEntries(const HeldFolder& folder, std::wstring_view namePattern, std::vector<FolderEntry>* taken,
                   DWORD* error) {
     if (!folder.List(taken, error)) {
-        if (*error == ERROR_SUCCESS) *error = ERROR_PATH_NOT_FOUND;
+        if (*error == ERROR_SUCCESS) *error = ERROR_FILE_NOT_FOUND;  // never 0 for a failure
         return false;
     }
     if (IsAllNamesPattern(namePattern)) return true;
@@ -89,7 +89,8 @@ DWORD ScanFiles(const HeldFolder& folder, std::wstring_view namePattern, ScanCal
     std::vector<FolderEntry> entries;
     DWORD error = ERROR_SUCCESS;
     if (!TakenEntries(folder, namePattern, &entries, &error)) return error;
-    for (const FolderEntry& entry : entries) {
+    for (FolderEntry& entry : entries) {
+        if (!folder.CheckFileEntry(&entry)) continue;
         if (entry.kind == EntryKind::kFolder) {
             HeldFolder child;
             if (folder.OpenFolder(entry, &child) == frame::OpenOutcome::kOpened) (void)ScanFiles(child, L"*", callback);
@@ -104,14 +105,7 @@ DWORD ScanFiles(const HeldFolder& folder, std::wstring_view namePattern, ScanCal
 
 // A folder held at a full path; 0 or the Win32 error of its open.
 DWORD OpenHeld(const std::wstring& path, HeldFolder* folder) {
-    switch (HeldFolder::Open(path, folder)) {
-        case frame::OpenOutcome::kOpened:
-            return ERROR_SUCCESS;
-        case frame::OpenOutcome::kChanged:
-            return ERROR_DIRECTORY;
-        default:
-            return LastErrorOr(ERROR_PATH_NOT_FOUND);
-    }
+    return frame::FolderOpenError(HeldFolder::Open(path, folder));
 }
 
 }  // namespace
@@ -132,11 +126,11 @@ DWORD DeleteRecentDocuments(ScanCallback callback) {
         case frame::CleanerFolder::kProtected:
             return ERROR_SUCCESS;
         case frame::CleanerFolder::kMissing:
-            return LastErrorOr(ERROR_PATH_NOT_FOUND);
+            return ERROR_PATH_NOT_FOUND;
     }
     std::vector<FolderEntry> entries;
     DWORD error = ERROR_SUCCESS;
-    if (!held.List(&entries, &error)) return error != ERROR_SUCCESS ? error : ERROR_PATH_NOT_FOUND;
+    if (!held.List(&entries, &error)) return error != ERROR_SUCCESS ? error : ERROR_FILE_NOT_FOUND;
     for (const FolderEntry& entry : entries) {
         if (entry.IsFolderEntry()) continue;
         const ScanItem item = FileItem(entry, held.PathOf(entry));

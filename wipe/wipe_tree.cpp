@@ -144,7 +144,7 @@ WipeSummary WipeNamedPath(const std::wstring& pathText, std::uint32_t passes, Wi
         if (ClassifyPath(pathText) == PathForm::kPath) {
             // The path names one entry of its folder, as the library reads
             // it; a drive's root names no folder to wipe.
-            const std::wstring full = frame::FullPathOf(pathText);
+            const std::wstring full(WithoutTrailingSeparators(frame::FullPathOf(pathText)));
             std::wstring_view parent;
             std::wstring_view last;
             if (full.empty() || !SplitLastName(full, &parent, &last)) {

@@ -342,9 +342,11 @@ TEST_F(AppErase, EveryMacroStandsForItsFolder) {
     EXPECT_TRUE(kt::FolderExists(scratch_ / "roaming\\%Personal%"));
 }
 
-TEST_F(AppErase, AMacroTwiceIsReplacedTwice) {
+TEST_F(AppErase, AMacroTwiceIsReplacedTwiceAndMustGiveAFullPath) {
     // A folder path without drive letter (rooted on the current drive), so
-    // that the location stays a valid path with the macro in it twice.
+    // that the location stays a valid path with the macro in it twice. Both
+    // are replaced (the pure tests show it), and what that gives is no full
+    // path: it would be read against the current drive, so nothing goes.
     const std::string twice = scratch_ / "twice";
     ASSERT_EQ(twice.substr(1, 2), ":\\");
     const std::string rooted = twice.substr(2);
@@ -356,7 +358,7 @@ TEST_F(AppErase, AMacroTwiceIsReplacedTwice) {
     EXPECT_EQ(DefineAndErase("Twice", {"[File/Folder]",
                                        "File0=" + FileEntry("%AppData%\\%AppData%", "File", "delete", "f.txt")}),
               kSuccess);
-    EXPECT_FALSE(kt::FileExists(twice + rooted + "\\f.txt"));
+    EXPECT_TRUE(kt::FileExists(twice + rooted + "\\f.txt"));
     EXPECT_TRUE(kt::FileExists(twice + rooted + "\\keep.txt"));
 }
 
@@ -422,15 +424,17 @@ TEST_F(AppErase, FolderEntriesLeaveProtectedLocationsAlone) {
         EXPECT_FALSE(FolderEntryFolder(kt::Wide(location), &folder));
         EXPECT_EQ(folder, L"unchanged");
     }
-    // The folder that is emptied, in its full form.
+    // The folder that is emptied, held in its full form.
     const std::string longName = scratch_ / std::string(250, 'p');
+    for (const std::string& folder : {local + "\\Vendor", scratch_ / "roaming\\Other", longName}) {
+        ASSERT_TRUE(kt::MakeFoldersW(kt::LibraryPath(folder))) << folder;
+    }
     const struct {
         std::wstring location;
         std::wstring folder;
     } accepted[] = {
         {kt::Wide(local + "\\Vendor"), kt::LibraryPath(local + "\\Vendor")},
         {kt::Wide(scratch_ / "roaming\\Vendor\\..\\Other\\"), kt::LibraryPath(scratch_ / "roaming\\Other")},
-        {L"local\\Vendor", kt::LibraryPath(local + "\\Vendor")},  // relative: from the current directory
         {kt::Wide(longName), kt::LibraryPath(longName)},  // no bound on the length
     };
     for (const auto& c : accepted) {
@@ -438,6 +442,17 @@ TEST_F(AppErase, FolderEntriesLeaveProtectedLocationsAlone) {
         std::wstring folder;
         EXPECT_TRUE(FolderEntryFolder(c.location, &folder));
         EXPECT_EQ(folder, c.folder);
+    }
+    // Neither a relative location (it would be the current directory's,
+    // whichever that is) nor a missing one names a folder to empty.
+    for (const std::wstring& location : {std::wstring(L"local\\Vendor"), kt::Wide(local + "\\Absent")}) {
+        SCOPED_TRACE(kt::Narrow(location));
+        std::wstring folder = L"unchanged";
+        EXPECT_FALSE(FolderEntryFolder(location, &folder));
+        EXPECT_EQ(folder, L"unchanged");
+    }
+    for (const std::string& folder : {local + "\\Vendor", scratch_ / "roaming\\Other", longName}) {
+        kt::RemoveTreeW(kt::LibraryPath(folder));
     }
 
     // And through the eraser, where the worst would stay inside the scratch
@@ -594,9 +609,8 @@ TEST_F(AppErase, AFolderEntryOfTheDriveIsTheRootNotTheCurrentDirectory) {
                                        "File1=" + FileEntry("C:", "File", "EraseMatch", "keep.txt")}),
               kSuccess);
     EXPECT_EQ(kt::ListTree(cwd), (Tree{"keep.txt", "sub\\", "sub\\keep.log"}));
-    // A relative location is the current directory's, as before.
-    EXPECT_TRUE(FolderEntryFolder(L"sub", &folder));
-    EXPECT_EQ(folder, kt::LibraryPath(cwd + "\\sub"));
+    // A relative location is nobody's: the current directory stays.
+    EXPECT_FALSE(FolderEntryFolder(L"sub", &folder));
 }
 
 TEST_F(AppErase, EntriesOfAnyScriptAndDepth) {

@@ -159,7 +159,8 @@ TEST(WidePath, HostPathsMadeFullByTheLibrary) {
         {L"C:\\tree\\nul.txt", L"\\\\?\\C:\\tree\\nul.txt"},  // no device
         {L"C:\\tree\\nul", L"\\\\?\\C:\\tree\\nul"},
         {L"C:/tree/x", L"\\\\?\\C:\\tree\\x"},
-        {L"C:\\a\\..\\b\\.\\c\\", L"\\\\?\\C:\\b\\c"},
+        {L"C:\\a\\..\\b\\.\\c\\", L"\\\\?\\C:\\b\\c\\"},  // a folder's text keeps its backslash
+        {L"C:\\a\\..\\b\\.\\c", L"\\\\?\\C:\\b\\c"},
         {L"C:\\..\\..\\x", L"\\\\?\\C:\\x"},               // never above the root
         {L"C:\\a\\\\b", L"\\\\?\\C:\\a\\b"},
         {L"C:\\", L"\\\\?\\C:\\"},

@@ -8,7 +8,8 @@
 # out. (The free-space wipe filling its drive is the wiper's own test.)
 #   kestrune2-disk-full   Kestrune2 on a folder whose sparse file cannot be
 #                         overwritten once the drive is full: that file stays
-#                         in place under its name and size, the others go
+#                         in place under its name and size, the others go,
+#                         and the result says a file was left
 #   wiper-disk-full       the same through Kestrune and kestrune.exe
 #   free-space-full-drive SafeFree on a drive with no free space left: it ends,
 #                         leaves nothing of its own, the user's files intact
@@ -63,7 +64,8 @@ case "$case_name" in
 kestrune2-disk-full)
     make_folder
     call Kestrune2 "${root}folder" 1 @cb
-    expect_line 'Kestrune2 -> 0x00000000'
+    # The file that stays is reported: not every file found was wiped.
+    expect_line 'Kestrune2 -> 0x0292A001'
     check_sparse_left
     ;;
 wiper-disk-full)

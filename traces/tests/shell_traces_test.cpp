@@ -34,16 +34,18 @@ std::vector<Record> SortedRecords() { return kt::ScanRecordsByPath(); }
 enum class Silence { kNone, kSearch, kFolderLookup };
 Silence g_silence = Silence::kNone;
 
-using FindFirstFn = HANDLE(WINAPI*)(LPCWSTR, FINDEX_INFO_LEVELS, LPVOID, FINDEX_SEARCH_OPS, LPVOID, DWORD);
+using ListFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 using SpecialFolderFn = BOOL(WINAPI*)(HWND, LPWSTR, int, BOOL);
-FindFirstFn g_realFindFirst = nullptr;
+ListFn g_realList = nullptr;
 SpecialFolderFn g_realSpecialFolder = nullptr;
 
-HANDLE WINAPI SilentFindFirst(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID data, FINDEX_SEARCH_OPS search,
-                              LPVOID filter, DWORD flags) {
-    if (g_silence != Silence::kSearch) return g_realFindFirst(pattern, level, data, search, filter, flags);
+// A folder's listing (through its handle) that fails without a reason.
+BOOL WINAPI SilentList(HANDLE folder, FILE_INFO_BY_HANDLE_CLASS level, LPVOID buffer, DWORD size) {
+    const bool listing = level == FileIdBothDirectoryRestartInfo || level == FileIdBothDirectoryInfo ||
+                         level == FileFullDirectoryRestartInfo || level == FileFullDirectoryInfo;
+    if (g_silence != Silence::kSearch || !listing) return g_realList(folder, level, buffer, size);
     ::SetLastError(ERROR_SUCCESS);
-    return INVALID_HANDLE_VALUE;
+    return FALSE;
 }
 
 BOOL WINAPI SilentSpecialFolder(HWND owner, LPWSTR path, int csidl, BOOL create) {
@@ -55,9 +57,9 @@ BOOL WINAPI SilentSpecialFolder(HWND owner, LPWSTR path, int csidl, BOOL create)
 class SilentFailures {
 public:
     SilentFailures()
-        : find_("kernel32.dll", "FindFirstFileExW", reinterpret_cast<void*>(&SilentFindFirst)),
+        : find_("kernel32.dll", "GetFileInformationByHandleEx", reinterpret_cast<void*>(&SilentList)),
           folder_("shell32.dll", "SHGetSpecialFolderPathW", reinterpret_cast<void*>(&SilentSpecialFolder)) {
-        g_realFindFirst = reinterpret_cast<FindFirstFn>(find_.original());
+        g_realList = reinterpret_cast<ListFn>(find_.original());
         g_realSpecialFolder = reinterpret_cast<SpecialFolderFn>(folder_.original());
     }
     ~SilentFailures() { g_silence = Silence::kNone; }

@@ -36,7 +36,6 @@ struct SystemLog {
     int allocations = 0;
     int failAllocationAt = 0;
     int releases = 0;
-    std::vector<std::pair<std::string, std::string>> moves;  // MoveFileW: from, to, as the host sees them
     bool noNativeRename = false;      // the system's native rename is not found
     std::vector<std::string> nativeRenames;  // the new names given to the native rename
     std::vector<std::string> renameFolders;  // the folder each is relative to
@@ -45,7 +44,6 @@ SystemLog g_system;
 
 using WriteFileFn = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 using FlushFn = BOOL(WINAPI*)(HANDLE);
-using MoveFn = BOOL(WINAPI*)(LPCWSTR, LPCWSTR);
 using DeleteFn = BOOL(WINAPI*)(LPCWSTR);
 using AllocFn = LPVOID(WINAPI*)(LPVOID, SIZE_T, DWORD, DWORD);
 using FreeFn = BOOL(WINAPI*)(LPVOID, SIZE_T, DWORD);
@@ -55,7 +53,6 @@ using SetInformationByHandleFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS
 
 WriteFileFn g_realWrite;
 FlushFn g_realFlush;
-MoveFn g_realMove;
 DeleteFn g_realDelete;
 AllocFn g_realAlloc;
 FreeFn g_realFree;
@@ -88,12 +85,6 @@ BOOL WINAPI RecordFlush(HANDLE file) {
     g_system.events.push_back("F");
     if (++g_system.flushes == g_system.failFlushAt) return FALSE;
     return g_realFlush(file);
-}
-
-BOOL WINAPI RecordMove(LPCWSTR from, LPCWSTR to) {
-    if (!g_system.armed) return g_realMove(from, to);
-    g_system.moves.emplace_back(kt::Narrow(kt::ShownPath(from)), kt::Narrow(kt::ShownPath(to)));
-    return g_realMove(from, to);
 }
 
 BOOL WINAPI MaybeFailDelete(LPCWSTR path) {
@@ -174,7 +165,6 @@ public:
     SystemHooks()
         : write_("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&RecordWrite)),
           flush_("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&RecordFlush)),
-          move_("kernel32.dll", "MoveFileW", reinterpret_cast<void*>(&RecordMove)),
           delete_("kernel32.dll", "DeleteFileW", reinterpret_cast<void*>(&MaybeFailDelete)),
           alloc_("kernel32.dll", "VirtualAlloc", reinterpret_cast<void*>(&CountAlloc)),
           free_("kernel32.dll", "VirtualFree", reinterpret_cast<void*>(&CountFree)),
@@ -182,7 +172,6 @@ public:
           byHandle_("kernel32.dll", "SetFileInformationByHandle", reinterpret_cast<void*>(&MaybeFailDisposition)) {
         g_realWrite = reinterpret_cast<WriteFileFn>(write_.original());
         g_realFlush = reinterpret_cast<FlushFn>(flush_.original());
-        g_realMove = reinterpret_cast<MoveFn>(move_.original());
         g_realDelete = reinterpret_cast<DeleteFn>(delete_.original());
         g_realAlloc = reinterpret_cast<AllocFn>(alloc_.original());
         g_realFree = reinterpret_cast<FreeFn>(free_.original());
@@ -190,12 +179,12 @@ public:
         g_realSetByHandle = reinterpret_cast<SetInformationByHandleFn>(byHandle_.original());
     }
     bool ok() const {
-        return write_.ok() && flush_.ok() && move_.ok() && delete_.ok() && alloc_.ok() && free_.ok() && getProc_.ok() &&
+        return write_.ok() && flush_.ok() && delete_.ok() && alloc_.ok() && free_.ok() && getProc_.ok() &&
                byHandle_.ok();
     }
 
 private:
-    ImportHook write_, flush_, move_, delete_, alloc_, free_, getProc_, byHandle_;
+    ImportHook write_, flush_, delete_, alloc_, free_, getProc_, byHandle_;
 };
 
 // ---- The progress callback ----
@@ -411,11 +400,13 @@ TEST_F(OverwriteEngine, RenamedThroughEveryLetterThenDeleted) {
     // Each new name is a plain name in the file's own folder.
     EXPECT_EQ(g_system.nativeRenames, NamesThroughTheLetters());
     EXPECT_EQ(g_system.renameFolders, std::vector<std::string>(26, folder_));
-    EXPECT_TRUE(g_system.moves.empty());
     EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{});
 }
 
-TEST_F(OverwriteEngine, RenamedByNameWithoutTheNativeRename) {
+TEST_F(OverwriteEngine, WithoutTheNativeRenameNothingGoesByName) {
+    // Renames go through the file's handle or not at all: never by a name
+    // that could mean another file by then. The file is deleted under the
+    // name it has.
     ASSERT_TRUE(kt::MakeTree(folder_, {"report.doc"}));
     SystemHooks hooks;
     ASSERT_TRUE(hooks.ok());
@@ -424,13 +415,7 @@ TEST_F(OverwriteEngine, RenamedByNameWithoutTheNativeRename) {
         Armed armed;
         SecureDelete(kt::LibraryPath(folder_ + "\\report.doc"), 0, 10, nullptr);
     }
-    std::vector<std::pair<std::string, std::string>> expected;
-    std::string from = folder_ + "\\report.doc";
-    for (const std::string& name : NamesThroughTheLetters()) {
-        expected.emplace_back(from, folder_ + "\\" + name);
-        from = folder_ + "\\" + name;
-    }
-    EXPECT_EQ(g_system.moves, expected);
+    EXPECT_TRUE(g_system.nativeRenames.empty());
     EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{});
 }
 
@@ -493,10 +478,9 @@ TEST_F(OverwriteEngine, FailedDeletionGivesTheNameBack) {
     std::vector<std::string> renames = NamesThroughTheLetters();
     renames.push_back("report.doc");
     EXPECT_EQ(g_system.nativeRenames, renames);
-    EXPECT_TRUE(g_system.moves.empty());
 }
 
-TEST_F(OverwriteEngine, FailedDeletionByNameGivesTheNameBack) {
+TEST_F(OverwriteEngine, WithoutTheNativeRenameAFailedDeletionKeepsTheName) {
     ASSERT_TRUE(kt::MakeTree(folder_, {"report.doc"}));
     SystemHooks hooks;
     ASSERT_TRUE(hooks.ok());
@@ -508,8 +492,7 @@ TEST_F(OverwriteEngine, FailedDeletionByNameGivesTheNameBack) {
         SecureDelete(kt::LibraryPath(folder_ + "\\report.doc"), 0, 10, nullptr);
     }
     EXPECT_EQ(kt::ListFolder(folder_), std::vector<std::string>{"report.doc"});
-    ASSERT_EQ(g_system.moves.size(), 27u);
-    EXPECT_EQ(g_system.moves.back(), std::make_pair(folder_ + "\\ZZZZZZ.ZZZ", folder_ + "\\report.doc"));
+    EXPECT_TRUE(g_system.nativeRenames.empty());
 }
 
 TEST_F(OverwriteEngine, FailedWriteOrFlushKeepsTheFile) {
@@ -537,6 +520,7 @@ TEST_F(OverwriteEngine, FailedWriteOrFlushKeepsTheFile) {
         g_progress = ProgressLog{};
         const std::size_t before = capture.Messages(::GetCurrentProcessId()).size();
         ASSERT_TRUE(kt::MakeTree(folder_, {"keep.me"}));
+        ASSERT_TRUE(kt::WriteFileBytes(folder_ + "\\keep.me", std::string(70000, 'k')));
 
         {
             Armed armed;
@@ -619,6 +603,20 @@ TEST_F(OverwriteEngine, TraceLinesOfOneFile) {
     }
 }
 
+TEST_F(OverwriteEngine, FileWrittenElsewhereIsLeftUntouched) {
+    // Nobody else may write while the file is overwritten: a file another
+    // program has open for writing is not overwritten at all.
+    const std::string path = folder_ + "\\written.txt";
+    ASSERT_TRUE(kt::MakeFolders(folder_));
+    ASSERT_TRUE(kt::WriteFileBytes(path, "the original"));
+    {
+        kt::OpenFileHold hold(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        ASSERT_TRUE(hold.ok());
+        SecureDelete(kt::LibraryPath(path), 0, 12, nullptr);
+    }
+    EXPECT_EQ(kt::ReadFileOrEmpty(path), "the original");
+}
+
 TEST_F(OverwriteEngine, FileHeldWithoutWriteSharingIsLeftUntouched) {
     const std::string path = folder_ + "\\held.txt";
     ASSERT_TRUE(kt::MakeFolders(folder_));
@@ -639,9 +637,10 @@ TEST_F(OverwriteEngine, FileHeldWithoutWriteSharingIsLeftUntouched) {
     ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(OverwriteEngine, FileHeldWithoutDeleteSharingIsOverwrittenAndStays) {
-    // Another program may write the file but not delete it: the overwrite
-    // goes on, the renames and the deletion cannot, and the name stays.
+TEST_F(OverwriteEngine, FileReadElsewhereWithoutDeleteSharingIsOverwrittenAndStays) {
+    // Another program reads the file and may not see it deleted: the
+    // overwrite goes on, the renames and the deletion cannot, and the name
+    // stays.
     const std::string path = folder_ + "\\held.txt";
     ASSERT_TRUE(kt::MakeFolders(folder_));
     ASSERT_TRUE(kt::WriteFileBytes(path, "the original"));
@@ -649,7 +648,7 @@ TEST_F(OverwriteEngine, FileHeldWithoutDeleteSharingIsOverwrittenAndStays) {
     ASSERT_TRUE(capture.ok());
     WipePasses = 1;
     {
-        kt::OpenFileHold hold(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        kt::OpenFileHold hold(path, FILE_SHARE_READ | FILE_SHARE_WRITE, GENERIC_READ);
         ASSERT_TRUE(hold.ok());
         SecureDelete(kt::LibraryPath(path), 0, 12, nullptr);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kestrune.h"
+#include "wipe/wipe_codes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/debug_output.h"
 #include "tests/support/files.h"
@@ -242,7 +243,8 @@ TEST_F(WipeTree, LinksAreNeverFollowed) {
     } cases[] = {{"\\*.tmp"}, {"\\*.*"}, {""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pathText);
-        EXPECT_EQ(Kestrune2((tree_ + c.pathText).c_str(), 1, &Record), 0u);
+        // The file link stays: the result says a file was left.
+        EXPECT_EQ(Kestrune2((tree_ + c.pathText).c_str(), 1, &Record), kKestrune2FilesLeft);
         EXPECT_EQ(kt::ReadFileOrEmpty(canary_ + "\\keep.tmp"), "keep.tmp");
     }
     // Wine can remove neither link without touching its target: both stay,
@@ -265,7 +267,13 @@ BOOL WINAPI RefuseAttributeChange(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, L
 }
 
 TEST_F(WipeTree, AFileThatCannotBeWipedStaysWithItsFolders) {
-    enum class Fault { kHeldUnshared, kHeldWithoutDeleteSharing, kHeldWithoutWriteSharing, kReadOnlyLocked };
+    enum class Fault {
+        kHeldUnshared,
+        kWrittenWithoutDeleteSharing,
+        kReadWithoutDeleteSharing,
+        kHeldWithoutWriteSharing,
+        kReadOnlyLocked,
+    };
     struct Case {
         const char* label;
         Fault fault;
@@ -275,9 +283,12 @@ TEST_F(WipeTree, AFileThatCannotBeWipedStaysWithItsFolders) {
     };
     const Case cases[] = {
         {"held open without sharing", Fault::kHeldUnshared, {"sub\\d.tmp"}, {"sub\\", "sub\\d.tmp"}, true},
-        // Overwritten through the shared writing, but neither renamed nor
-        // deleted: the file keeps its name and its folder.
-        {"held open without delete sharing", Fault::kHeldWithoutDeleteSharing, {"sub\\d.tmp"},
+        // Another program writes to it: nobody may write while it is
+        // overwritten, so it is not; it keeps its name and its folder.
+        {"held open for writing without delete sharing", Fault::kWrittenWithoutDeleteSharing, {"sub\\d.tmp"},
+         {"sub\\", "sub\\d.tmp"}, true},
+        // Read elsewhere: overwritten, but neither renamed nor deleted.
+        {"held open for reading without delete sharing", Fault::kReadWithoutDeleteSharing, {"sub\\d.tmp"},
          {"sub\\", "sub\\d.tmp"}, false},
         // Not overwritten, yet it could be deleted: removing its folder
         // would take the name and leave the data on the disk.
@@ -301,18 +312,20 @@ TEST_F(WipeTree, AFileThatCannotBeWipedStaysWithItsFolders) {
             {
                 std::vector<std::unique_ptr<kt::OpenFileHold>> holds;
                 if (c.fault != Fault::kReadOnlyLocked) {
-                    const DWORD share = c.fault == Fault::kHeldUnshared                ? 0
-                                        : c.fault == Fault::kHeldWithoutDeleteSharing ? FILE_SHARE_READ | FILE_SHARE_WRITE
-                                                                                      : FILE_SHARE_READ | FILE_SHARE_DELETE;
+                    const DWORD share = c.fault == Fault::kHeldUnshared               ? 0
+                                        : c.fault == Fault::kHeldWithoutWriteSharing ? FILE_SHARE_READ | FILE_SHARE_DELETE
+                                                                                     : FILE_SHARE_READ | FILE_SHARE_WRITE;
+                    const DWORD access =
+                        c.fault == Fault::kReadWithoutDeleteSharing ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
                     for (const std::string& file : c.faulty) {
-                        holds.push_back(std::make_unique<kt::OpenFileHold>(tree_ + "\\" + file, share));
+                        holds.push_back(std::make_unique<kt::OpenFileHold>(tree_ + "\\" + file, share, access));
                         ASSERT_TRUE(holds.back()->ok()) << file;
                     }
                 }
                 g_attributesLocked = c.fault == Fault::kReadOnlyLocked;
                 const ResultCode result = Kestrune2((tree_ + form).c_str(), 1, &Record);
                 g_attributesLocked = false;
-                EXPECT_EQ(result, 0u);
+                EXPECT_EQ(result, kKestrune2FilesLeft);
             }
             EXPECT_TRUE(kt::FolderExists(tree_));
             EXPECT_EQ(Left(), c.left);

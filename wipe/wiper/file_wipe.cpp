@@ -132,7 +132,7 @@ bool WipeFilesAt(const std::wstring& path, unsigned rounds, ProgressWriter& prog
     g_progress = &progress;
     // The path as the library reads it: "C:\x\" names the folder C:\x, and a
     // trailing dot or a device name means only itself.
-    const std::wstring target = frame::FullPathOf(path);
+    const std::wstring target(WithoutTrailingSeparators(frame::FullPathOf(path)));
     const bool ok = !target.empty() && FileWipe(progress).Path(target);
     if (target.empty()) progress.Error("cannot find \"" + frame::Utf8Of(path) + "\"");
     g_progress = nullptr;
