@@ -87,6 +87,9 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
     if (!folder.List(&entries)) {
         TraceLog("FindFirstFile failed");
         TraceLog("", listingText);
+        // A folder below the caller's path that cannot be listed keeps
+        // whatever it holds.
+        if (FirstLevel == 0) ++walk.summary.left;
         return;
     }
     const std::vector<const FolderEntry*> chosenFiles = files.Of(entries);
@@ -119,6 +122,7 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
             // gone: what it is now is not this walk's.
             if (outcome != OpenOutcome::kMissing) {
                 TraceLog("WipeTree changed since it was listed, left alone: ", folder.PathOf(*entry));
+                ++walk.summary.left;  // what it held was not wiped
             }
             continue;
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/file_actions.h"
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
 #include "frame/host_text.h"
@@ -60,6 +61,9 @@ ResultCode Drive(const WiperCodes& codes, WiperJob job, const char* path, int pa
     // A text the code page cannot read names nothing.
     std::wstring widePath;
     if (!frame::WideFromHost(pathText, &widePath)) return codes.noPath;
+    // A device path ("\\.\S:\...") names no file of the host's: it goes no
+    // further than an absent one.
+    if (!widePath.empty() && frame::FullPathOf(widePath).empty()) return codes.noPath;
     if (passes <= 0) return codes.badPasses;
 
     std::unique_ptr<WipeProgress> record;
