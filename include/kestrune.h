@@ -131,15 +131,22 @@ KESTRUNE_API int KESTRUNE_CALL IsVistaOrLater(void);
      folder\*.* or folder\*   every file below, the subfolders; the folder stays;
      folder\*.tmp     matching files in the folder and all its subfolders;
      *.tmp            matching files in the current folder and below.
-   Only "*" makes a pattern. passes is taken as an unsigned round count (0:
-   renamed and deleted without overwriting; the caller bounds it). callback
-   (may be null) gets each file's path and percent after every 65,536-byte
-   block; nonzero stops the whole run, leaving the current file and all after
-   it in place. Links are never followed: a link met is removed as a link.
-   A file that cannot be overwritten (in use, the disk full) stays where it
-   is, and so does every folder that holds it: nothing is deleted unwiped.
-   An absent, empty or longer than 259 characters path does nothing. Always
-   returns 0; failures show only in the trace log. */
+   Only "*" makes a pattern, matched by the library against each long name
+   ("*.*" and "*" take every name); a trailing dot or a device name in the
+   path means only itself, and a bare drive root names nothing to wipe.
+   passes is taken as an unsigned round count (0: renamed and deleted
+   without overwriting; the caller bounds it). callback (may be null) gets
+   each file's path and percent after every 65,536-byte block; nonzero stops
+   the whole run, leaving the current file and all after it in place. Links
+   are never followed: a link met is removed as a link; a name swapped for a
+   link while the wipe runs is left alone; a file whose data have other
+   names loses only this name, its data are not overwritten. A file that
+   cannot be overwritten (in use, written by another program, the disk full)
+   stays where it is, and so does every folder that holds it: nothing is
+   deleted unwiped. An absent, empty or longer than 259 characters path does
+   nothing. Returns 0 when every file found was wiped (or nothing was
+   found), KESTRUNE_KESTRUNE2_FILES_LEFT when a file found stayed other than
+   by the callback's stop. */
 KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, WipeProgressCallback callback);
 
 /* The pass counts kept in "options.ini" beside the host program, section
