@@ -108,7 +108,10 @@ struct HeldFolder::Top {
 namespace {
 
 // Each name of the rendered path, from the root down, must be the one entry
-// of its parent whose rendered name it is.
+// of its parent whose rendered name it is. A level that cannot be looked at
+// (no right to list it) tells nothing either way: only a platform that
+// renders names without their trailing dots can mistake one place for
+// another, and it lists every folder.
 bool RenderedPlaceIsClear(const std::wstring& rendered) {
     const std::size_t root = RootLength(rendered);
     if (root == 0) return false;
@@ -120,9 +123,14 @@ bool RenderedPlaceIsClear(const std::wstring& rendered) {
         rest = slash == std::wstring_view::npos ? std::wstring_view() : rest.substr(slash + 1);
         if (name.empty()) continue;
         HeldFolder folder;
-        if (HeldFolder::Open(parent, &folder) != OpenOutcome::kOpened) return false;
         std::vector<FolderEntry> entries;
-        if (!folder.List(&entries)) return false;
+        const OpenOutcome opened = HeldFolder::Open(parent, &folder);
+        // A rendered place that is not there was rendered for another.
+        if (opened == OpenOutcome::kMissing || opened == OpenOutcome::kChanged) return false;
+        if (opened != OpenOutcome::kOpened || !folder.List(&entries)) {
+            parent = JoinName(parent, name);
+            continue;
+        }
         int alike = 0;
         for (const FolderEntry& entry : entries) {
             if (RenderedName(entry.name) == name) ++alike;
