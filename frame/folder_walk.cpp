@@ -62,6 +62,7 @@ struct HandleInformation {
     std::uint64_t size = 0;
 };
 
+// With the volume: for what is compared with places elsewhere.
 bool InformationOf(HANDLE handle, HandleInformation* information) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(handle, &info)) return false;
@@ -70,6 +71,20 @@ bool InformationOf(HANDLE handle, HandleInformation* information) {
     information->attributes = info.dwFileAttributes;
     information->links = info.nNumberOfLinks;
     information->size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    return true;
+}
+
+// Without asking for the volume: what is opened relative to a held folder
+// lies on the folder's volume (a mount point is a reparse point, never
+// entered).
+bool FactsOf(HANDLE handle, DWORD volume, HandleInformation* information) {
+    FileFacts facts;
+    if (!QueryFileFacts(handle, &facts)) return InformationOf(handle, information);
+    information->identity.volume = volume;
+    information->identity.index = facts.index;
+    information->attributes = facts.attributes;
+    information->links = facts.links;
+    information->size = facts.size;
     return true;
 }
 
@@ -222,7 +237,7 @@ OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child) 
     UniqueFile handle(OpenRelative(handle_.get(), entry.name, kFolderAccess, kShareAll, RelativeOpen::kFolder, &error));
     if (!handle) return OutcomeOfError(error);
     HandleInformation information;
-    if (!InformationOf(handle.get(), &information)) return OpenOutcome::kFailed;
+    if (!FactsOf(handle.get(), identity_.volume, &information)) return OpenOutcome::kFailed;
     if (IsReparsePoint(information.attributes)) return OpenOutcome::kLink;
     if (!IsFolderAttribute(information.attributes) || !SameAsListed(entry, information.identity)) {
         return OpenOutcome::kChanged;
@@ -251,7 +266,7 @@ OpenOutcome HeldFolder::OpenFile(const FolderEntry& entry, DWORD access, DWORD s
         return OutcomeOfError(error);
     }
     HandleInformation information;
-    if (!InformationOf(file->handle.get(), &information)) {
+    if (!FactsOf(file->handle.get(), identity_.volume, &information)) {
         file->handle.reset();
         return OpenOutcome::kFailed;
     }
@@ -393,7 +408,7 @@ bool HeldFolder::RemoveLink(const FolderEntry& entry) const noexcept {
     HandleInformation information;
     // A platform that opened the target after all (Wine cannot open a Linux
     // symlink as itself) gets nothing done through the handle.
-    if (!InformationOf(link.get(), &information) || !IsReparsePoint(information.attributes)) return false;
+    if (!FactsOf(link.get(), identity_.volume, &information) || !IsReparsePoint(information.attributes)) return false;
     constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     if ((information.attributes & kKept) != 0) {
         (void)SetAttributesOfHandle(link.get(), (information.attributes & ~kKept) | FILE_ATTRIBUTE_NORMAL);
@@ -438,7 +453,7 @@ bool HeldFolder::RemoveSelf() noexcept {
     if (deletable) {
         HandleInformation information;
         constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-        if (InformationOf(deletable.get(), &information) && (information.attributes & kKept) != 0) {
+        if (FactsOf(deletable.get(), identity_.volume, &information) && (information.attributes & kKept) != 0) {
             UniqueFile attributes(::ReOpenFile(handle_.get(), FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll,
                                                FILE_FLAG_BACKUP_SEMANTICS));
             if (attributes) (void)SetAttributesOfHandle(attributes.get(), FILE_ATTRIBUTE_DIRECTORY);
