@@ -224,17 +224,29 @@ OpenOutcome HeldFolder::Open(const std::wstring& path, HeldFolder* folder) {
     folder->path_ = path;
     folder->handle_ = std::move(handle);
     folder->identity_ = information.identity;
+    folder->attributes_ = information.attributes;
     folder->rendered_ = FinalPathOfHandle(folder->handle_.get());
     folder->top_ = std::make_shared<Top>();
     folder->top_->rendered = folder->rendered_;
     return OpenOutcome::kOpened;
 }
 
-OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child) const {
+OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child, Use use) const {
     *child = HeldFolder();
     if (entry.kind == EntryKind::kLink) return OpenOutcome::kLink;
     DWORD error = ERROR_SUCCESS;
-    UniqueFile handle(OpenRelative(handle_.get(), entry.name, kFolderAccess, kShareAll, RelativeOpen::kFolder, &error));
+    UniqueFile handle;
+    bool deletable = false;
+    if (use == Use::kRemove) {
+        // One open for the walk and the removal; a folder another program
+        // holds without sharing its deletion is still walked.
+        handle.reset(OpenRelative(handle_.get(), entry.name, kFolderAccess | DELETE | FILE_WRITE_ATTRIBUTES, kShareAll,
+                                  RelativeOpen::kFolder, &error));
+        deletable = static_cast<bool>(handle);
+    }
+    if (!handle) {
+        handle.reset(OpenRelative(handle_.get(), entry.name, kFolderAccess, kShareAll, RelativeOpen::kFolder, &error));
+    }
     if (!handle) return OutcomeOfError(error);
     HandleInformation information;
     if (!FactsOf(handle.get(), identity_.volume, &information)) return OpenOutcome::kFailed;
@@ -245,6 +257,8 @@ OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child) 
     child->path_ = PathOf(entry);
     child->handle_ = std::move(handle);
     child->identity_ = information.identity;
+    child->deletable_ = deletable;
+    child->attributes_ = information.attributes;
     // A folder entered as itself lies where its parent lies, under its name.
     if (!rendered_.empty()) child->rendered_ = JoinName(rendered_, entry.name);
     child->top_ = top_;
@@ -447,21 +461,27 @@ bool HeldFolder::DeleteFile(const FolderEntry& entry, bool clearAttributes) cons
 bool HeldFolder::RemoveSelf() noexcept {
     if (!handle_) return false;
     // The same folder with the right to delete it, without a lookup by name.
-    UniqueFile deletable(::ReOpenFile(handle_.get(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
-                                      FILE_FLAG_BACKUP_SEMANTICS));
+    UniqueFile reopened;
+    if (!deletable_) {
+        reopened.reset(::ReOpenFile(handle_.get(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                    FILE_FLAG_BACKUP_SEMANTICS));
+    }
+    const HANDLE deletable = deletable_ ? handle_.get() : reopened.get();
     bool marked = false;
-    if (deletable) {
-        HandleInformation information;
+    if (deletable != nullptr && deletable != INVALID_HANDLE_VALUE) {
         constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-        if (FactsOf(deletable.get(), identity_.volume, &information) && (information.attributes & kKept) != 0) {
-            UniqueFile attributes(::ReOpenFile(handle_.get(), FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll,
-                                               FILE_FLAG_BACKUP_SEMANTICS));
-            if (attributes) (void)SetAttributesOfHandle(attributes.get(), FILE_ATTRIBUTE_DIRECTORY);
+        if ((attributes_ & kKept) != 0) {
+            UniqueFile attributes;
+            if (!deletable_) {
+                attributes.reset(::ReOpenFile(handle_.get(), FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                              FILE_FLAG_BACKUP_SEMANTICS));
+            }
+            (void)SetAttributesOfHandle(deletable_ ? handle_.get() : attributes.get(), FILE_ATTRIBUTE_DIRECTORY);
         }
-        marked = MarkForDeletion(deletable.get());
+        marked = MarkForDeletion(deletable);
     }
     if (!marked) return false;  // still held: the caller may empty it and try again
-    deletable.reset();
+    reopened.reset();
     handle_.reset();
     return true;
 }

@@ -66,7 +66,7 @@ private:
                 return false;
             case EntryKind::kFolder: {
                 HeldFolder child;
-                if (folder.OpenFolder(entry, &child) != OpenOutcome::kOpened) {
+                if (folder.OpenFolder(entry, &child, HeldFolder::Use::kRemove) != OpenOutcome::kOpened) {
                     progress_.Error("the folder changed since it was listed, left alone: " + Quoted(path));
                     return false;
                 }
