@@ -21,6 +21,9 @@
 /* GetUserPw */
 #define KESTRUNE_GET_USER_PW_NO_BUFFER 0x0261A002u /* refused: the password buffer is absent */
 
+/* Kestrune2 */
+#define KESTRUNE_KESTRUNE2_BAD_PASSES 0x0287A002u /* refused: the pass count is negative (as a signed 32-bit number): nothing is wiped */
+
 /* Kestrune */
 #define KESTRUNE_KESTRUNE_NO_PATH 0x02A0A002u /* refused: the path is absent, holds a double quote or is longer than 259 characters */
 #define KESTRUNE_KESTRUNE_BAD_PASSES 0x02A1A002u /* refused: the pass count is not greater than 0 */

@@ -9,6 +9,7 @@
 #include "frame/export_boundary.h"
 #include "frame/fixed_text.h"
 #include "frame/host_text.h"
+#include "frame/trace_log.h"
 #include "wipe/wipe_codes.h"
 #include "wipe/wipe_options.h"
 #include "wipe/wipe_tree.h"
@@ -19,15 +20,23 @@ namespace wipe = kestrune::wipe;
 
 extern "C" ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, WipeProgressCallback callback) {
     // Nothing to report: the outcome shows in the file system.
+    ResultCode result = kestrune::kSuccess;
     GuardedAction([&] {
         const std::size_t length = kestrune::BoundedLength(path, kestrune::kMaxPathLength);
         if (length == 0 || length > kestrune::kMaxPathLength) return;
         // A text the code page cannot read names nothing.
         std::wstring pathText;
         if (!kestrune::frame::WideFromHost(std::string_view(path, length), &pathText)) return;
+        // Taken as a round count, -1 would be 4,294,967,295 rounds: a wipe
+        // that never ends. 0 still renames and deletes without overwriting.
+        if (passes < 0) {
+            kestrune::frame::TraceLog("Kestrune2 passes below 0 refused: " + std::to_string(passes));
+            result = kestrune::kKestrune2BadPasses;
+            return;
+        }
         wipe::WipeNamedPath(pathText, passes, callback);
     });
-    return kestrune::kSuccess;
+    return result;
 }
 
 extern "C" ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback) {

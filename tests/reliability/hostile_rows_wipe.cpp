@@ -23,17 +23,23 @@ void AddWipeRows(const TextPlaces& places, Rows& rows) {
                 });
         }
     }
-    for (const int passes : {0, -1, INT_MIN, INT_MAX}) {
+    for (const int passes : {0, INT_MAX}) {
         add("Kestrune2", "missing path, passes " + std::to_string(passes), Kind::kInert,
             [places, passes] { return Expect(Kestrune2(MissingPath(places, 259).c_str(), passes, nullptr), 0); });
     }
-    // Rounds as an unsigned count: an empty file needs no write however many.
-    add("Kestrune2", "empty file, passes -1", Kind::kAccepted, [places] {
+    // A negative count would be a round count beyond any end: refused before
+    // anything is listed, even a file that needs no round.
+    for (const int passes : {-1, INT_MIN}) {
+        add("Kestrune2", "missing path, passes " + std::to_string(passes), Kind::kRefused, [places, passes] {
+            return Expect(Kestrune2(MissingPath(places, 259).c_str(), passes, nullptr), 0x0287A002u);
+        });
+    }
+    add("Kestrune2", "empty file, passes -1", Kind::kRefused, [places] {
         const std::string path = MakeFile(places, "empty.bin", 0);
         g_seen.Reset();
-        std::string code = Expect(Kestrune2(path.c_str(), -1, &CheckProgress), 0);
-        if (code.empty() && Exists(path)) code = "the file is still there";
-        if (code.empty() && g_seen.items != 0) code = "progress of an empty file";
+        std::string code = Expect(Kestrune2(path.c_str(), -1, &CheckProgress), 0x0287A002u);
+        if (code.empty() && !Exists(path)) code = "the file was wiped";
+        if (code.empty() && g_seen.items != 0) code = "progress of a refused wipe";
         return code;
     });
     add("Kestrune2", "file of 1000, passes 0", Kind::kAccepted, [places] {
