@@ -9,6 +9,7 @@
 #include "frame/host_text.h"
 #include "frame/wide_path.h"
 #include "wipe/overwrite_engine.h"
+#include "wipe/wiper/stop_signal.h"
 
 namespace kestrune::wiper {
 namespace {
@@ -20,10 +21,11 @@ ProgressWriter* g_progress = nullptr;
 std::wstring g_current;  // the file the engine works on, for its reports
 
 // The engine reports after every block of a file; the wiper shows the
-// library's own path, not the host's cut copy of it.
+// library's own path, not the host's cut copy of it. A stop leaves the file
+// in place under its own name.
 unsigned char KESTRUNE_CALL OnBlock(WipeProgress* record) {
     if (g_progress != nullptr && record != nullptr) g_progress->Update(record->percent, g_current);
-    return 0;
+    return StopRequested() ? 1 : 0;
 }
 
 std::string Quoted(const std::wstring& path) { return "\"" + MessagePath(path) + "\""; }
@@ -81,6 +83,7 @@ private:
     bool File(const std::wstring& path, const FolderEntry& entry) {
         g_current = path;
         wipe::SecureDeleteEntry(path, entry, &OnBlock);
+        if (StopRequested()) return false;
         if (frame::PathExists(path)) {
             progress_.Error("cannot wipe " + Quoted(path));
             return false;
@@ -100,6 +103,7 @@ private:
         for (const bool folders : {false, true}) {
             for (const FolderEntry& entry : entries) {
                 if ((entry.kind == EntryKind::kFolder) != folders) continue;
+                if (StopRequested()) return false;  // between files, never inside one's renames
                 ok = Wipe(JoinName(folder, entry.name), entry) && ok;
             }
         }
