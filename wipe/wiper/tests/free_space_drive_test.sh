@@ -10,6 +10,7 @@
 #   free-space-restored  tmpfs: wiped to 100, free space as before, nothing left;
 #                        the host program's wipe-free too
 #   stopped-half-way     ext4: the host stops at 40 percent: the same, and no wiper left
+#                        (it ends on the stop by itself, its fill files removed)
 #   left-over-work-folders  tmpfs: the work folders of wipers that were ended
 #                        before they could remove them (folders of entries in
 #                        them) go with what they made; what they did not make stays
@@ -282,6 +283,8 @@ stopped-half-way)
     check_reports
     [ "$reports_last" -ge 40 ] && [ "$reports_last" -lt 100 ] || fail "stopped at $reports_last, not half-way"
     grep -qx 'wiper gone' "$work/run.lf" || fail "the wiper still runs after the stop"
+    # It ended on the stop itself, its fill files removed, not by force.
+    grep -qx 'wiper exit 3' "$work/run.lf" || fail "the wiper did not end on the stop by itself"
     after=$(free_bytes_settled "$before")
     echo "free before $before, after $after"
     [ "$after" -eq "$before" ] || fail "free space $after after the stop, $before before"
