@@ -34,7 +34,8 @@ void AddWipeRows(const TextPlaces& places, Rows& rows) {
             return Expect(Kestrune2(MissingPath(places, 259).c_str(), passes, nullptr), 0x0287A002u);
         });
     }
-    add("Kestrune2", "empty file, passes -1", Kind::kRefused, [places] {
+    // Its fixture is a file of its own, which stays.
+    add("Kestrune2", "empty file, passes -1", Kind::kAccepted, [places] {
         const std::string path = MakeFile(places, "empty.bin", 0);
         g_seen.Reset();
         std::string code = Expect(Kestrune2(path.c_str(), -1, &CheckProgress), 0x0287A002u);
@@ -61,9 +62,10 @@ void AddWipeRows(const TextPlaces& places, Rows& rows) {
         ResultCode (*call)(const char*, int, WipeProgressCallback);
         unsigned int noPath;
         unsigned int badPasses;
+        unsigned int failed;
     };
-    for (const Wiper& wiper : {Wiper{"Kestrune", &Kestrune, 0x02A0A002u, 0x02A1A002u},
-                               Wiper{"SafeFree", &SafeFree, 0x0387A002u, 0x0388A002u}}) {
+    for (const Wiper& wiper : {Wiper{"Kestrune", &Kestrune, 0x02A0A002u, 0x02A1A002u, 0x034EA001u},
+                               Wiper{"SafeFree", &SafeFree, 0x0387A002u, 0x0388A002u, 0x0437A001u}}) {
         const bool files = std::string(wiper.name) == "Kestrune";
         add(wiper.name, "absent path", Kind::kRefused,
             [wiper] { return Expect(wiper.call(nullptr, 1, &CheckProgress), wiper.noPath); });
@@ -86,10 +88,12 @@ void AddWipeRows(const TextPlaces& places, Rows& rows) {
                 return Expect(wiper.call(path.c_str(), passes, &CheckProgress), wiper.badPasses);
             });
         }
-        // Accepted and handed to the wiper, which finds nothing to do.
-        add(wiper.name, "empty path", Kind::kInert, [wiper] { return Expect(wiper.call("", 1, &CheckProgress), 0); });
+        // Accepted and handed to the wiper, which finds nothing: it says so,
+        // and the call gives its failure code.
+        add(wiper.name, "empty path", Kind::kInert,
+            [wiper] { return Expect(wiper.call("", 1, &CheckProgress), wiper.failed); });
         add(wiper.name, "missing path of 259, passes 2147483647", Kind::kInert, [wiper, places] {
-            return Expect(wiper.call(MissingPath(places, 259).c_str(), INT_MAX, &CheckProgress), 0);
+            return Expect(wiper.call(MissingPath(places, 259).c_str(), INT_MAX, &CheckProgress), wiper.failed);
         });
     }
     add("Kestrune", "file of 100000, checking callback", Kind::kAccepted, [places] {
