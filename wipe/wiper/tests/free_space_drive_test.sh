@@ -13,7 +13,8 @@
 #                        (it ends on the stop by itself, its fill files removed)
 #   left-over-work-folders  tmpfs: the work folders of wipers that were ended
 #                        before they could remove them (folders of entries in
-#                        them) go with what they made; what they did not make stays
+#                        them) go with what they made; what they did not make stays,
+#                        and a link under such a name is not entered
 # The forensic cases put a tree of names of every script (look-alikes of "\"
 # and "..", a path of 400+ characters, a read-only file) on the drive: small
 # files holding one marker (on NTFS inside their file records), larger ones
@@ -305,12 +306,19 @@ left-over-work-folders)
         echo made >"$file"
     done
     echo "not the wiper's" >"$kept/notes.txt"
+    # A link under a work folder's name is never entered: what it leads to stays.
+    mkdir -p "$mnt/user/e0"
+    echo "the user's" >"$mnt/user/fill0.bin"
+    echo "the user's" >"$mnt/user/e0/$entry"
+    ln -s "$mnt/user" "$mnt/~kestrune-free-space.99999988"
     run_safe_free 1
     check_reports
     [ ! -e "$gone" ] || fail "left of a wiper's folder: $(find "$gone" | head -5)"
     [ "$(cd "$kept" && find . -mindepth 1 | sort | tr '\n' ' ')" = "./notes.txt " ] ||
         fail "of the folder with a file of another name, left: $(cd "$kept" && find . -mindepth 1 | tr '\n' ' ')"
-    rm -r "$kept"
+    [ "$(cat "$mnt/user/fill0.bin" "$mnt/user/e0/$entry")" = "the user's
+the user's" ] || fail "a file reached through a link was removed"
+    rm -r "$kept" "$mnt/user" "$mnt/~kestrune-free-space.99999988"
     [ -z "$(leftovers)" ] || fail "left on the drive: $(leftovers)"
     after=$(free_bytes)
     [ "$after" -eq "$before" ] || fail "free space $after after the wipe, $before before"
