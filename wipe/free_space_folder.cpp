@@ -36,7 +36,9 @@ bool IsEntryFileName(std::wstring_view name) {
            name.find_first_not_of(L'Z', digits) == std::wstring_view::npos;
 }
 
-bool IsEntryFolderName(std::wstring_view name) { return name.size() > 1 && name[0] == L'e' && AllDigits(name.substr(1)); }
+bool IsEntryFolderName(std::wstring_view name) {
+    return name.size() > 1 && name[0] == L'e' && AllDigits(name.substr(1));
+}
 
 // The process id a work folder's name ends in; false for a name that is not
 // one of a work folder.

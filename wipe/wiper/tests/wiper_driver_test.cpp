@@ -479,21 +479,25 @@ TEST_F(RealWiper, StopBetweenFilesLeavesTheOthersUnderTheirNames) {
     std::vector<std::string> names;
     for (int i = 0; i < 30; ++i) names.push_back("file" + std::to_string(100 + i) + ".bin");
     ASSERT_TRUE(kt::MakeFolders(folder));
-    for (const std::string& name : names) ASSERT_TRUE(kt::WriteFileBytes(folder + "\\" + name, std::string(200000, 'v')));
+    for (const std::string& name : names) {
+        ASSERT_TRUE(kt::WriteFileBytes(folder + "\\" + name, std::string(200000, 'v')));
+    }
     const WiperRun run = RunWiper(sandbox_, {kFilesJob, folder, "1", "1"});
     EXPECT_EQ(run.result, "0x00000000");
     EXPECT_EQ(run.wiperExit, 3);
     const std::vector<std::string> left = kt::ListFolder(folder);
     EXPECT_FALSE(left.empty());
-    EXPECT_LT(left.size(), names.size() + 1);
+    // The one the stop met in its overwrite is partly overwritten; the others
+    // are as they were.
+    int changed = 0;
     for (const std::string& name : left) {
         SCOPED_TRACE(name);
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
         const std::string bytes = kt::ReadFileOrEmpty(folder + "\\" + name);
-        // The one the stop met in its overwrite is partly overwritten; the
-        // others are as they were.
         EXPECT_EQ(bytes.size(), 200000u);
+        changed += bytes != std::string(200000, 'v') ? 1 : 0;
     }
+    EXPECT_LE(changed, 1);
 }
 
 // What the wiper could not do reaches the host as the failure code; the
