@@ -162,11 +162,17 @@ KESTRUNE_API int KESTRUNE_CALL GetOptionFreeNum(void);
 
 /* The wiper program kestrune.exe, found beside the host program, does the
    work in a process of its own; these calls block until it has ended. The
-   callback (or none) gets the wiper's progress: for Kestrune the path of the
-   file being wiped, for SafeFree the path given. A nonzero answer ends the
-   wiper at once and the call returns 0. The wiper's own exit code is not
-   reported: 0 means it ran and ended.
-   path: at most 259 characters, no double quote; passes: 1 or more rounds. */
+   callback (or none) gets the wiper's progress: for Kestrune the path of a
+   file the wiper reports (one report per read of its output, so files may
+   be skipped), for SafeFree the path given. A nonzero answer asks the wiper
+   to stop between files or blocks (the file in progress stays under its
+   name, partly overwritten; it is ended by force only when it does not stop
+   within a few seconds) and the call returns 0. Otherwise 0 means the wiper
+   ended having done all it was asked; KESTRUNE_KESTRUNE_WIPER_FAILED /
+   KESTRUNE_SAFE_FREE_WIPER_FAILED that it ended with a failure or was ended
+   from outside. path: at most 259 characters, no double quote, no device
+   path ("\\.\..."); passes: 1 or more rounds. A bare drive root names no
+   folder to wipe. */
 
 /* Wipes a file, or a folder with everything below it and the folder itself. */
 KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback);

@@ -22,6 +22,7 @@
 #define KESTRUNE_GET_USER_PW_NO_BUFFER 0x0261A002u /* refused: the password buffer is absent */
 
 /* Kestrune2 */
+#define KESTRUNE_KESTRUNE2_BAD_PASSES 0x0287A002u /* refused: the pass count is negative (as a signed 32-bit number): nothing is wiped */
 #define KESTRUNE_KESTRUNE2_FILES_LEFT 0x0292A001u /* failed: a file it found was left in place (held by another program, not writable, changed since it was listed, or a link the system shows as a file); the others were wiped */
 
 /* Kestrune */
@@ -32,6 +33,7 @@
 #define KESTRUNE_KESTRUNE_START 0x030EA001u /* failed: kestrune.exe beside the host cannot be started */
 #define KESTRUNE_KESTRUNE_PEEK 0x032AA001u /* failed: peeking at the wiper's output failed */
 #define KESTRUNE_KESTRUNE_READ 0x033CA001u /* failed: reading the wiper's output failed */
+#define KESTRUNE_KESTRUNE_WIPER_FAILED 0x034EA001u /* failed: kestrune.exe ended with a failure (nothing found, a file it could not wipe, a folder or link it could not remove) or was ended from outside: what the path named may still be there */
 
 /* SafeFree */
 #define KESTRUNE_SAFE_FREE_NO_PATH 0x0387A002u /* refused: the path is absent, holds a double quote or is longer than 259 characters */
@@ -41,6 +43,7 @@
 #define KESTRUNE_SAFE_FREE_START 0x03F7A001u /* failed: kestrune.exe beside the host cannot be started */
 #define KESTRUNE_SAFE_FREE_PEEK 0x0413A001u /* failed: peeking at the wiper's output failed */
 #define KESTRUNE_SAFE_FREE_READ 0x0425A001u /* failed: reading the wiper's output failed */
+#define KESTRUNE_SAFE_FREE_WIPER_FAILED 0x0437A001u /* failed: kestrune.exe ended with a failure (no such drive or folder, the fill could not be written or removed) or was ended from outside: the free space may not be overwritten whole */
 
 /* SetOptionWipeNum */
 #define KESTRUNE_SET_OPTION_WIPE_NUM_NOT_WRITTEN 0x0483A001u /* failed: the pass count could not be written to options.ini */

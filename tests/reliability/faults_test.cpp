@@ -228,8 +228,8 @@ TEST(Faults, PlugInsOfHundredsWithBrokenDefinitions) {
 }
 
 
-// The wiper ended from outside while it works: the call returns, nothing is
-// left running, and what it had not reached is untouched.
+// The wiper ended from outside while it works: the call returns the failure
+// code, nothing is left running, and what it had not reached is untouched.
 TEST(Faults, WiperKilledFromOutside) {
     ScratchProfile profile;
     profile.Fill();
@@ -245,7 +245,8 @@ TEST(Faults, WiperKilledFromOutside) {
     EXPECT_FALSE(child.timedOut);
     EXPECT_NE(child.output.find("killed 1"), std::string::npos) << child.output;
     EXPECT_NE(child.output.find("wiper gone"), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("Kestrune -> 0x00000000"), std::string::npos) << child.output;
+    // Not stopped by the host: the wipe did not finish, and the host is told.
+    EXPECT_NE(child.output.find("Kestrune -> 0x034EA001"), std::string::npos) << child.output;
     int intact = 0;
     for (const std::string& file : files) intact += ReadFileOrEmpty(folder + "\\" + file) == content ? 1 : 0;
     EXPECT_GT(intact, 0) << "the wipe went on after the wiper was ended";
