@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include <shlobj.h>
+
 #include "frame/win_handle.h"
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/system_kind.h"
+#include "tests/support/wide_files.h"
 
 namespace kt::disk {
 namespace {
@@ -114,7 +117,7 @@ TEST_P(Launcher, BadParametersAndMissingPrograms) {
         {"||/c exit", 125, "expected one parameter"},
         {"|C:\\windows\\system32\\cmd.exe\" /c echo x > C:\\owned & \"|", 125, "expected one parameter"},
         {"|C:\\nowhere\\missing.exe|x", 126, "cannot start \"C:\\nowhere\\missing.exe\""},
-        {"|cmd.exe|/c echo x > C:\\owned", 126, "cannot start \"cmd.exe\""},  // no search for the program
+        {"|C:\\windows\\system32\\..\\nowhere.exe|x", 126, "cannot start"},
     };
     DiskSandbox sandbox;
     for (const Case& c : cases) {
@@ -126,6 +129,28 @@ TEST_P(Launcher, BadParametersAndMissingPrograms) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
     EXPECT_FALSE(FileExists("C:\\owned"));
+}
+
+// A program named by a relative path would be the one of the launcher's
+// current folder: only a full path is started.
+TEST_P(Launcher, StartsNoProgramOfItsCurrentFolder) {
+    const char* launcher = GetParam();
+    DiskSandbox sandbox;
+    const std::string cwd = sandbox / "cwd";
+    ASSERT_TRUE(MakeFolders(cwd + "\\sub"));
+    for (const std::string& planted : {cwd + "\\cmd.exe", cwd + "\\sub\\cmd.exe"}) {
+        ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_planted.exe", planted));
+    }
+    for (const char* program : {"cmd.exe", ".\\cmd.exe", "sub\\cmd.exe", "C:cmd.exe", "\\cmd.exe"}) {
+        SCOPED_TRACE(program);
+        const ChildResult run = RunCommandLine(sandbox / launcher,
+                                               std::string(launcher) + " |" + program + "|/c echo x", cwd);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 125u) << run.output;
+        EXPECT_NE(run.output.find("expected one parameter"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(FileExists(cwd + "\\planted.log")) << ReadFileOrEmpty(cwd + "\\planted.log");
+    EXPECT_FALSE(FileExists(cwd + "\\sub\\planted.log"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Plainrun, Launcher, ::testing::Values("Plainrun.exe", "Plainrun64.exe"),
@@ -145,6 +170,22 @@ TEST(OmbrelHelp, EnumDrivesWritesTheLettersInUse) {
         EXPECT_EQ(run.exitCode, 0u) << run.output;
         EXPECT_EQ(ReadFileOrEmpty(file), "[EnumDrives]\r\ndriver=CMZ\r\n");
     }
+}
+
+// The temporary folder in wide form: one the code page cannot spell holds
+// the answer, as the library reads it; nothing is written anywhere else.
+TEST(OmbrelHelp, EnumDrivesInATemporaryFolderOfAnyName) {
+    DiskSandbox sandbox;
+    const std::wstring temp = LibraryPath(sandbox / "temp") + L"\\\u03A9\u65E5";
+    ASSERT_TRUE(MakeFoldersW(temp));
+    const WideEnvironmentGuard tmp(L"TMP", ShownPath(temp));
+    const WideEnvironmentGuard temp2(L"TEMP", ShownPath(temp));
+    const ChildResult run =
+        RunCommandLine(sandbox / "OmbrelHelp.exe", "OmbrelHelp EnumDrives", sandbox / "temp");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(ReadFileW(temp + L"\\EnumDrives.ini"), "[EnumDrives]\r\ndriver=CZ\r\n");
+    EXPECT_FALSE(FileExists(sandbox / "temp\\EnumDrives.ini"));
+    EXPECT_FALSE(FileExists(sandbox / "EnumDrives.ini"));
 }
 
 TEST(OmbrelHelp, BadArguments) {
@@ -182,6 +223,29 @@ TEST(OmbrelHelp, UnmountDiskBringsEveryFolderBackToItsStoredState) {
     }
     EXPECT_EQ(sandbox.Record(4, "path"), "<absent>");
     EXPECT_FALSE(FolderExists(sandbox.PrivatePath(4)));
+}
+
+TEST(OmbrelHelp, UnmountDiskLeavesARecordedPathItMayNotActOnAlone) {
+    DiskSandbox sandbox;
+    const std::string desktop = KnownFolder(CSIDL_DESKTOPDIRECTORY);
+    ASSERT_FALSE(desktop.empty());
+    sandbox.WriteRecord(0, "path", desktop.c_str());
+    sandbox.WriteRecord(0, "driver", "M:");
+    sandbox.WriteRecord(1, "path", (sandbox.Documents() + "\\..\\PVF_up").c_str());
+    sandbox.WriteRecord(1, "driver", "none");
+    sandbox.SetUpFolder(2, "none");  // a folder of its own, made visible
+    ASSERT_TRUE(MakeFolders(sandbox / "PVF_up"));
+    ASSERT_TRUE(::DefineDosDeviceA(0, "M:", desktop.c_str()));
+    const ChildResult run = RunCommandLine(sandbox / "OmbrelHelp.exe",
+                                           "\"" + (sandbox / "OmbrelHelp.exe") + "\" UnmountDisk", sandbox / "temp");
+    ::DefineDosDeviceA(DDD_REMOVE_DEFINITION, "M:", nullptr);
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_NE(run.output.find("the recorded path of PVF_MyDocument is not used"), std::string::npos) << run.output;
+    EXPECT_TRUE(sandbox.SubstCalls().empty());  // the Desktop's drive stays
+    EXPECT_FALSE(IsHidden(desktop));
+    EXPECT_FALSE(IsHidden(sandbox / "PVF_up"));
+    EXPECT_EQ(sandbox.Record(0, "driver"), "M:");
+    EXPECT_TRUE(IsHidden(sandbox.PrivatePath(2)));
 }
 
 TEST(Dirshow, OpensThePathItIsGiven) {
