@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <shlobj.h>
 
@@ -45,6 +46,67 @@ unsigned Machine(const std::string& path) {
                                                  static_cast<unsigned char>(bytes[0x3D]) << 8);
     if (header + 6 > bytes.size() || bytes.compare(header, 4, std::string("PE\0\0", 4)) != 0) return 0;
     return static_cast<unsigned char>(bytes[header + 4]) | static_cast<unsigned char>(bytes[header + 5]) << 8;
+}
+
+std::string SearchPath() {
+    std::vector<char> buffer(32768);
+    const DWORD n = ::GetEnvironmentVariableA("PATH", buffer.data(), static_cast<DWORD>(buffer.size()));
+    return n < buffer.size() ? std::string(buffer.data(), n) : std::string();
+}
+
+// Kestrune.dll and the genuine Cloakra.dll in a folder of their own (found
+// through PATH), the host elsewhere, and a hiding library planted beside the
+// host, in its current directory and on PATH before the library's folder:
+// only the one beside the library is ever loaded, and without it the
+// library does not load at all.
+TEST(Cloakra, OnlyTheOneBesideTheLibraryIsLoaded) {
+    struct Case {
+        const char* name;
+        bool besideTheLibrary;
+        bool plantedBesideTheHost;
+    };
+    const Case cases[] = {
+        {"planted beside the host, in the current directory and on PATH", true, true},
+        {"planted in the current directory and on PATH", true, false},
+        {"absent beside the library", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool besideTheLibrary = c.besideTheLibrary;
+        DiskSandbox sandbox({.launchers = false, .helper = false, .standInCloakra = c.plantedBesideTheHost});
+        if (!c.plantedBesideTheHost) {
+            ASSERT_TRUE(::DeleteFileA((sandbox / "Cloakra.dll").c_str()));
+        }
+        const std::string library = sandbox / "library";
+        const std::string cwd = sandbox / "cwd";
+        const std::string path = sandbox / "on path";
+        for (const std::string& folder : {library, cwd, path}) {
+            ASSERT_TRUE(MakeFolders(folder));
+        }
+        ASSERT_TRUE(::MoveFileA((sandbox / "Kestrune.dll").c_str(), (library + "\\Kestrune.dll").c_str()));
+        if (besideTheLibrary) {
+            ASSERT_TRUE(CopyFileTo(ProgramFolder() + "Cloakra.dll", library + "\\Cloakra.dll"));
+        }
+        for (const std::string& folder : {cwd, path}) {
+            ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_cloakra_standin.dll", folder + "\\Cloakra.dll"));
+        }
+        const EnvironmentGuard searchPath("PATH", path + ";" + library + ";" + SearchPath());
+        // A record that names no drive starts no command: the call only hides.
+        sandbox.SetUpFolder(0, "#x");
+        const Call result = sandbox.Run({"UnMountDisk", "0"}, cwd);
+        for (const std::string& folder : {sandbox.folder(), cwd, path}) {
+            EXPECT_FALSE(FileExists(folder + "\\cloakra-calls.log")) << "loaded from " << folder;
+        }
+        if (besideTheLibrary) {
+            EXPECT_EQ(result.code, 0u) << result.output;
+            EXPECT_TRUE(IsHidden(sandbox.PrivatePath(0)));  // by the genuine one
+            EXPECT_EQ(sandbox.Record(0, "driver"), "none");
+        } else {
+            EXPECT_EQ(result.code, 0xFFFFFFFFu) << "the host started: " << result.output;
+            EXPECT_FALSE(IsHidden(sandbox.PrivatePath(0)));
+            EXPECT_EQ(sandbox.Record(0, "driver"), "#x");
+        }
+    }
 }
 
 TEST(Plainrun, BuiltForBothSystems) {
