@@ -238,6 +238,15 @@ TEST(PrivateDriveOptions, HostFolderOfAnyName) {
     EXPECT_EQ(ReadFileW(host + L"\\options.ini"),
               "[PrivateDisk]\r\nPVF_MyDocument=K\r\nPVF_MyVideo=V\r\n[PrivateDisk_Default]\r\nPVF_MyPhote=Y\r\n");
     EXPECT_FALSE(FileExists(sandbox / "options.ini"));
+
+    // Its mount.ini is read there too.
+    ASSERT_TRUE(WriteFileW(host + L"\\mount.ini", "[PVF_MyAudio]\r\ndriver=H:\r\npath=C:\\x\r\n"));
+    EXPECT_EQ(sandbox.RunIn(host, {"GetMountDiskLetter", "2"}).part(0), "H");
+    EXPECT_EQ(sandbox.RunIn(host, {"GetMountDiskPath", "2"}).part(0), "C:\\x");
+    // What goes on as ANSI text (the launcher's parameter) cannot name that
+    // folder: the sibling programs count as not started, and no best-fit
+    // spelling of the folder is tried.
+    EXPECT_EQ(sandbox.RunIn(host, {"GetUsingDrive"}).code, 0x09DDA001u);
 }
 
 TEST(PrivateDriveOptions, SetRefusesABadIndexAndReportsAFailedWrite) {

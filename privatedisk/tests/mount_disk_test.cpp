@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include "privatedisk/tests/disk_sandbox.h"
+#include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/system_kind.h"
 
@@ -367,6 +368,7 @@ TEST(MountDisk, RecordedPathsThatAreNeverUsed) {
         {"the Windows folder", windows},
         {"a folder that holds the documents folder", sandbox.folder()},
         {"the same by its short name", shortName},
+        {"a link to the Desktop", sandbox / "linked"},
         {"a drive root", "C:\\"},
         {"a switch", "/d"},
         {"forward slashes", slashed},
@@ -387,6 +389,7 @@ TEST(MountDisk, RecordedPathsThatAreNeverUsed) {
         {{"UnMountDisk", "0"}, "Q:", 0x0869A001},
         {{"CheckUnmountDisk"}, "Q:", 0},  // the reset's own result is not reported
     };
+    ASSERT_TRUE(MakeDirectoryLink(sandbox / "linked", desktop));
     ASSERT_TRUE(MakeFolders(sandbox / "appdata\\Quenfold"));
     const std::string config = sandbox / "appdata\\Quenfold\\config.ini";
     for (const Case& c : cases) {
