@@ -21,18 +21,17 @@ std::string Spelled(const std::wstring& folder) {
     return frame::ExactHostText(folder, &text) ? text : std::string();
 }
 
-// Section and key names are the library's own ASCII texts.
-std::wstring Ascii(const char* text) {
-    std::wstring wide;
-    if (text == nullptr || !frame::WideFromHost(text, &wide)) return std::wstring();
-    return wide;
-}
-
 std::wstring Beside(const std::wstring& folder, const wchar_t* name) {
     return folder.empty() ? std::wstring() : JoinName(folder, name);
 }
 
 }  // namespace
+
+std::wstring WideName(const char* name) {
+    std::wstring wide;
+    for (const char* c = name; c != nullptr && *c != '\0'; ++c) wide.push_back(static_cast<unsigned char>(*c));
+    return wide;
+}
 
 bool IsFullFile(const std::wstring& file) {
     if (file.size() >= 3 && file[1] == L':' && file[2] == L'\\') return true;
@@ -41,8 +40,8 @@ bool IsFullFile(const std::wstring& file) {
 
 std::wstring ReadProfileValue(const std::wstring& file, const char* section, const char* key,
                               const char* defaultText, unsigned capacity) {
-    if (!IsFullFile(file)) return Ascii(defaultText);
-    return frame::ReadProfileText(file, Ascii(section).c_str(), Ascii(key).c_str(), Ascii(defaultText).c_str(),
+    if (!IsFullFile(file)) return WideName(defaultText);
+    return frame::ReadProfileText(file, WideName(section).c_str(), WideName(key).c_str(), WideName(defaultText).c_str(),
                                   capacity == 0 ? 1 : capacity);
 }
 
@@ -57,19 +56,19 @@ std::string ReadProfileText(const std::wstring& file, const char* section, const
 bool WriteProfileText(const std::wstring& file, const char* section, const char* key, const char* value) noexcept {
     try {
         if (!IsFullFile(file)) return false;
-        if (value == nullptr) return frame::RemoveProfileKey(file, Ascii(section).c_str(), Ascii(key).c_str());
+        if (value == nullptr) return frame::RemoveProfileKey(file, WideName(section).c_str(), WideName(key).c_str());
         std::wstring wide;
         if (!frame::WideFromHost(value, &wide)) return false;
-        return frame::WriteProfileText(file, Ascii(section).c_str(), Ascii(key).c_str(), wide);
+        return frame::WriteProfileText(file, WideName(section).c_str(), WideName(key).c_str(), wide);
     } catch (...) {
         return false;
     }
 }
 
-std::wstring HostMountFile() { return frame::HostFile(L"mount.ini"); }
-std::wstring HostOptionsFile() { return frame::HostFile(L"options.ini"); }
+std::wstring HostMountFile() { return frame::HostFile(WideName(kMountFileName).c_str()); }
+std::wstring HostOptionsFile() { return frame::HostFile(WideName(kOptionsFileName).c_str()); }
 
-std::wstring CurrentDirectoryFile(const char* name) { return Beside(frame::CurrentFolder(), Ascii(name).c_str()); }
+std::wstring CurrentDirectoryFile(const char* name) { return Beside(frame::CurrentFolder(), WideName(name).c_str()); }
 
 std::optional<std::string> DocumentsFolder() {
     for (const bool create : {false, true}) {

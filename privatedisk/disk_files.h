@@ -11,6 +11,9 @@
 
 namespace kestrune::privatedisk {
 
+// One of the library's own ASCII names (a file, section or key) in wide form.
+std::wstring WideName(const char* name);
+
 // Only a full path names a profile file here: a bare or relative name would
 // be taken from the Windows folder or the current directory.
 [[nodiscard]] bool IsFullFile(const std::wstring& file);

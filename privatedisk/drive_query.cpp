@@ -65,7 +65,7 @@ ResultCode UsedLetters(char* out, const std::string& folder, const QueryCodes& c
 
 std::wstring EnumDrivesFile() {
     const std::wstring temp = frame::SystemTempPath();
-    return IsFullFile(temp) ? JoinName(temp, L"EnumDrives.ini") : std::wstring();
+    return IsFullFile(temp) ? JoinName(temp, WideName(kEnumDrivesFileName)) : std::wstring();
 }
 
 DriveQuery QueryUsedDrives(const std::string& folder, std::string* letters) {

@@ -44,7 +44,7 @@ int EnumDrives() {
         ReportProblem("OmbrelHelp: the temporary folder cannot be found");
         return kExitWriteFailed;
     }
-    const std::wstring file = JoinName(temp, L"EnumDrives.ini");
+    const std::wstring file = JoinName(temp, WideName(kEnumDrivesFileName));
     const std::string letters = LettersOfDriveMask(::GetLogicalDrives());
     if (!WriteProfileText(file, kEnumDrivesSection, kEnumDrivesKey, letters.c_str())) {
         ReportProblem("OmbrelHelp: cannot write " + frame::HostTextOf(file));
@@ -85,7 +85,7 @@ void Unmap(char letter) {
 
 int UnmountDisk() {
     // Its own folder in wide form: a folder of any name holds mount.ini.
-    const std::wstring mountFile = frame::HostFile(L"mount.ini");
+    const std::wstring mountFile = frame::HostFile(WideName(kMountFileName).c_str());
     if (mountFile.empty()) {
         ReportProblem("OmbrelHelp: its own folder cannot be found");
         return kExitWriteFailed;

@@ -105,7 +105,8 @@ std::string KnownFolder(int csidl) {
 AttributesGuard::AttributesGuard(std::string path) : path_(std::move(path)), attributes_(Attributes(path_)) {}
 
 AttributesGuard::~AttributesGuard() {
-    if (attributes_ != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesA(path_.c_str(), attributes_ & ~FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes_ == INVALID_FILE_ATTRIBUTES) return;
+    ::SetFileAttributesA(path_.c_str(), attributes_ & ~FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The host and everything it starts inherit the temporary folder and the
