@@ -26,7 +26,9 @@
  *    Cancel_Delete_History). The library has process-wide state without
  *    locks: make one call at a time. The single call meant to overlap another,
  *    from another thread, is Cancel_Delete_History.
- *  - Cloakra.dll must stand beside Kestrune.dll (it is imported at load).
+ *  - Cloakra.dll must stand beside Kestrune.dll, in its own folder: without
+ *    it there the library does not load (a Cloakra.dll elsewhere, beside
+ *    the host, in the current directory or on PATH, is never loaded).
  *    The files the library looks for beside the host program (kestrune.exe,
  *    sqlite3.dll, Plainrun.exe, Plainrun64.exe, OmbrelHelp.exe, Dirshow.exe,
  *    Plug-Ins, options.ini, mount.ini, UserPath.ini) are found in the folder
@@ -304,26 +306,37 @@ KESTRUNE_API ResultCode KESTRUNE_CALL EraseAppInfo(const char* name);
 KESTRUNE_API ResultCode KESTRUNE_CALL GetOptionPrivateDrive(int index, char* letter);
 /* The same for the letter chosen at installation ("PrivateDisk_Default"). */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetOptionPrivateDriveDefault(int index, char* letter);
-/* Stores text as the wanted letter, whole; NULL removes the entry. */
+/* Stores the first character of text (all a reader takes back) as the
+   wanted letter; "" stores an empty entry, NULL removes it. 0x0B14A002 for a
+   bad index or a text holding a control character (nothing is written). */
 KESTRUNE_API ResultCode KESTRUNE_CALL SetOptionPrivateDrive(int index, const char* text);
 
 /* The upper-case letters of the drives in use (out: KESTRUNE_DRIVES_SIZE
    bytes). Blocks while the drive helper runs. */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetUsingDrive(char* out);
 /* The letters A to Z not in use (out: KESTRUNE_DRIVES_SIZE bytes). Always 0;
-   all 26 letters when the letters in use cannot be learnt. */
+   when the drive helper gives no answer, every letter the system does not
+   list as a drive. */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetUnUseDrive(char* out);
 
-/* Maps a folder to the first free letter from C: up (or maps it again under
-   its recorded letter). Blocks while cmd.exe and subst run. */
+/* Maps a folder to the first free letter from C: up (free in the drive
+   helper's answer and in the system's own drive list), or maps it again
+   under its recorded letter; a deleted folder is created, empty, and mapped.
+   A recorded path that is no plain full path, names a root or a folder of
+   the system or the user, is refused as missing. Blocks while cmd.exe and
+   subst run. */
 KESTRUNE_API ResultCode KESTRUNE_CALL MountDisk(int index);
-/* Maps a folder to the given letter (only the low byte counts; A-Z or a-z,
-   not checked for being free); a space does what MountDisk does. */
+/* Maps a folder to the given letter (only the low byte counts; A-Z or a-z;
+   0x0731A002 for a letter the system lists as a drive); a space does what
+   MountDisk does. A deleted folder is created, empty, and 0x0753A001 (or
+   0x07E5A001 when mapped again) returned: its contents are gone; the next
+   call maps it. */
 KESTRUNE_API ResultCode KESTRUNE_CALL MountDisk2(int index, int letter);
 /* Removes a folder's mapping and hides the folder again. */
 KESTRUNE_API ResultCode KESTRUNE_CALL UnMountDisk(int index);
 
-/* The letter a folder is mapped to: one byte to *letter, no terminator. */
+/* The letter a folder is mapped to: one byte to *letter, no terminator. A
+   record that names no letter reads as not mapped (0x08FAA001). */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetMountDiskLetter(int index, char* letter);
 /* A folder's path (out: KESTRUNE_PATH_SIZE bytes, cleared first). */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetMountDiskPath(int index, char* out);
@@ -343,8 +356,9 @@ KESTRUNE_API ResultCode KESTRUNE_CALL InstallMountDisk(void);
 /* ---- Account and start-up settings ------------------------------------ */
 
 /* The account values live in the current user's registry, protected for that
-   user; values of earlier versions are still read. Every text is at most 259
-   characters; a text is stored cut before its first byte 0xFF. */
+   user; a value of an earlier version is still read, and stored again
+   protected when it is. Every text is at most 259 characters; a text is
+   stored cut before its first byte 0xFF. */
 
 /* Stores the password and, when userName is not NULL, the user name (an
    absent name leaves the stored one; "" stores an empty one). 0, also when
@@ -383,8 +397,9 @@ KESTRUNE_API ResultCode KESTRUNE_CALL GetUserEmail(char* address);
    InstallScheduleStartup: PATH is QDM.exe in the host program's folder;
    always 0.
    InstallScheduleStartup2: PATH is programPath; 1 (a plain value, not a
-   ResultCode) when it is NULL, empty, longer than 259 characters or holds a
-   double quote, and nothing is written; otherwise 0. */
+   ResultCode) when it is NULL, empty, longer than 259 characters, holds a
+   double quote or a control character, or is not a full path (X:\... or
+   \\server\share\...), and nothing is written; otherwise 0. */
 KESTRUNE_API int KESTRUNE_CALL InstallScheduleStartup(void);
 KESTRUNE_API int KESTRUNE_CALL InstallScheduleStartup2(const char* programPath);
 

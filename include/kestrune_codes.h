@@ -63,45 +63,46 @@
 #define KESTRUNE_MOUNT_DISK_QUERY_NOT_STARTED 0x05E5A001u /* failed: the launcher for the drive query cannot be started */
 #define KESTRUNE_MOUNT_DISK_QUERY_NO_ANSWER 0x05F4A001u /* failed: the drive query gave no answer */
 #define KESTRUNE_MOUNT_DISK_NO_FREE_DRIVE 0x0622A001u /* failed: every drive from C: to Z: is in use */
-#define KESTRUNE_MOUNT_DISK_NO_PATH 0x0626A001u /* failed: first mapping: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK_REVEAL_FAILED 0x062AA001u /* failed: first mapping: the folder cannot be made visible (nor created again where it was deleted) */
+#define KESTRUNE_MOUNT_DISK_NO_PATH 0x0626A001u /* failed: first mapping: "path" is missing, is no plain full path of at most 259 characters, names a root or a folder of the system or the user, or cannot be put on a command line */
+#define KESTRUNE_MOUNT_DISK_REVEAL_FAILED 0x062AA001u /* failed: first mapping: the folder cannot be made visible, or it was deleted and cannot be created again */
 #define KESTRUNE_MOUNT_DISK_LAUNCHER_NOT_STARTED 0x0655A001u /* failed: first mapping: the launcher cannot be started */
 #define KESTRUNE_MOUNT_DISK_COMMAND_NOT_STARTED 0x0672A001u /* failed: first mapping: cmd.exe cannot be started */
-#define KESTRUNE_MOUNT_DISK_AGAIN_NO_PATH 0x06D7A001u /* failed: mapping again: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK_AGAIN_REVEAL_FAILED 0x06DBA001u /* failed: mapping again: the folder cannot be made visible (nor created again where it was deleted) */
+#define KESTRUNE_MOUNT_DISK_AGAIN_NO_PATH 0x06D7A001u /* failed: mapping again: "path" is missing, is no plain full path of at most 259 characters, names a root or a folder of the system or the user, or cannot be put on a command line */
+#define KESTRUNE_MOUNT_DISK_AGAIN_REVEAL_FAILED 0x06DBA001u /* failed: mapping again: the folder cannot be made visible, or it was deleted and cannot be created again */
 #define KESTRUNE_MOUNT_DISK_AGAIN_COMMAND_NOT_STARTED 0x06F4A001u /* failed: mapping again: cmd.exe cannot be started */
 
 /* MountDisk2 */
 #define KESTRUNE_MOUNT_DISK2_BAD_INDEX 0x072DA002u /* refused: the folder index is outside 0 to 4 */
 #define KESTRUNE_MOUNT_DISK2_BAD_LETTER 0x0730A002u /* refused: the drive letter is not a letter from A to Z */
+#define KESTRUNE_MOUNT_DISK2_LETTER_IN_USE 0x0731A002u /* refused: first mapping: the system lists a drive of that letter (nothing is started, recorded or labelled) */
 #define KESTRUNE_MOUNT_DISK2_NO_RECORD 0x073AA001u /* failed: "driver" is still empty after the folder was set up */
-#define KESTRUNE_MOUNT_DISK2_NO_PATH 0x0743A001u /* failed: first mapping: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK2_REVEAL_FAILED 0x074EA001u /* failed: first mapping: the folder cannot be made visible (nor created again where it was deleted) */
-#define KESTRUNE_MOUNT_DISK2_FOLDER_RECREATED 0x0753A001u /* failed: first mapping: the folder was missing after it was made visible and has been created again (the next call maps it) */
+#define KESTRUNE_MOUNT_DISK2_NO_PATH 0x0743A001u /* failed: first mapping: "path" is missing, is no plain full path of at most 259 characters, names a root or a folder of the system or the user, or cannot be put on a command line */
+#define KESTRUNE_MOUNT_DISK2_REVEAL_FAILED 0x074EA001u /* failed: first mapping: the folder cannot be made visible */
+#define KESTRUNE_MOUNT_DISK2_FOLDER_RECREATED 0x0753A001u /* failed: first mapping: the folder was missing (its contents are gone) and has been created again, empty; the next call maps it */
 #define KESTRUNE_MOUNT_DISK2_LAUNCHER_NOT_STARTED 0x077EA001u /* failed: first mapping: the launcher cannot be started */
 #define KESTRUNE_MOUNT_DISK2_COMMAND_NOT_STARTED 0x079AA001u /* failed: first mapping: cmd.exe cannot be started */
-#define KESTRUNE_MOUNT_DISK2_AGAIN_NO_PATH 0x07DCA001u /* failed: mapping again: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK2_AGAIN_REVEAL_FAILED 0x07E0A001u /* failed: mapping again: the folder cannot be made visible (nor created again where it was deleted) */
-#define KESTRUNE_MOUNT_DISK2_AGAIN_FOLDER_RECREATED 0x07E5A001u /* failed: mapping again: the folder was missing after it was made visible and has been created again (the next call maps it) */
+#define KESTRUNE_MOUNT_DISK2_AGAIN_NO_PATH 0x07DCA001u /* failed: mapping again: "path" is missing, is no plain full path of at most 259 characters, names a root or a folder of the system or the user, or cannot be put on a command line */
+#define KESTRUNE_MOUNT_DISK2_AGAIN_REVEAL_FAILED 0x07E0A001u /* failed: mapping again: the folder cannot be made visible */
+#define KESTRUNE_MOUNT_DISK2_AGAIN_FOLDER_RECREATED 0x07E5A001u /* failed: mapping again: the folder was missing (its contents are gone) and has been created again, empty; the next call maps it */
 #define KESTRUNE_MOUNT_DISK2_AGAIN_COMMAND_NOT_STARTED 0x07FFA001u /* failed: mapping again: cmd.exe cannot be started */
 
 /* UnMountDisk */
 #define KESTRUNE_UN_MOUNT_DISK_BAD_INDEX 0x0823A002u /* refused: the folder index is outside 0 to 4 */
 #define KESTRUNE_UN_MOUNT_DISK_NO_RECORD 0x082BA001u /* failed: "driver" is missing or empty */
 #define KESTRUNE_UN_MOUNT_DISK_LAUNCHER_NOT_STARTED 0x0861A001u /* failed: the launcher cannot be started */
-#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_LAUNCHER 0x0869A001u /* failed: "path" is missing (the drive was already unmapped, or the record named no drive letter) */
+#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_LAUNCHER 0x0869A001u /* failed: "path" is missing or may not be acted on (as for MountDisk); the drive was already unmapped (unless the record named no drive letter); nothing is hidden */
 #define KESTRUNE_UN_MOUNT_DISK_COMMAND_NOT_STARTED 0x088BA001u /* failed: cmd.exe cannot be started */
-#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_COMMAND 0x0893A001u /* failed: "path" is missing (the drive was already unmapped, or the record named no drive letter) */
+#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_COMMAND 0x0893A001u /* failed: "path" is missing or may not be acted on (as for MountDisk); the drive was already unmapped (unless the record named no drive letter); nothing is hidden */
 
 /* ResetMountRecord */
 #define KESTRUNE_RESET_MOUNT_RECORD_BAD_INDEX 0x08BAA002u /* refused: the folder index is outside 0 to 4 */
 #define KESTRUNE_RESET_MOUNT_RECORD_NO_RECORD 0x08C2A001u /* failed: "driver" is missing or empty */
-#define KESTRUNE_RESET_MOUNT_RECORD_NO_PATH 0x08CEA001u /* failed: "path" is missing or empty */
+#define KESTRUNE_RESET_MOUNT_RECORD_NO_PATH 0x08CEA001u /* failed: "path" is missing, empty or may not be acted on (as for MountDisk); nothing is hidden */
 
 /* GetMountDiskLetter */
 #define KESTRUNE_GET_MOUNT_DISK_LETTER_BAD_INDEX 0x08F1A002u /* refused: the folder index is outside 0 to 4, or the letter pointer is absent */
 #define KESTRUNE_GET_MOUNT_DISK_LETTER_NO_RECORD 0x08F9A001u /* failed: "driver" is missing or empty */
-#define KESTRUNE_GET_MOUNT_DISK_LETTER_NOT_MAPPED 0x08FAA001u /* failed: the folder is not mapped to a drive */
+#define KESTRUNE_GET_MOUNT_DISK_LETTER_NOT_MAPPED 0x08FAA001u /* failed: the folder is not mapped to a drive (the record is "none" or names no drive letter) */
 
 /* GetMountDiskPath */
 #define KESTRUNE_GET_MOUNT_DISK_PATH_NO_BUFFER 0x0902A002u /* refused: the output buffer is absent */
@@ -136,7 +137,7 @@
 #define KESTRUNE_GET_OPTION_PRIVATE_DRIVE_DEFAULT_BAD_INDEX 0x0AE6A002u /* refused: the folder index is outside 0 to 4, or the letter pointer is absent */
 
 /* SetOptionPrivateDrive */
-#define KESTRUNE_SET_OPTION_PRIVATE_DRIVE_BAD_INDEX 0x0B14A002u /* refused: the folder index is outside 0 to 4 */
+#define KESTRUNE_SET_OPTION_PRIVATE_DRIVE_BAD_INDEX 0x0B14A002u /* refused: the folder index is outside 0 to 4, or the text holds a control character (nothing is written) */
 #define KESTRUNE_SET_OPTION_PRIVATE_DRIVE_NOT_WRITTEN 0x0B21A001u /* failed: the option cannot be written to options.ini */
 
 /* InitOptionPrivateDrive */

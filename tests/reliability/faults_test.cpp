@@ -318,6 +318,11 @@ TEST(Faults, DamagedDriveQueryAnswers) {
         unsigned usingCode;
     };
     const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // Without an answer the drives the system lists are still never offered.
+    std::string notListed;
+    for (int bit = 0; bit < 26; ++bit) {
+        if ((::GetLogicalDrives() & (1u << bit)) == 0) notListed += static_cast<char>('A' + bit);
+    }
     const std::vector<Case> cases = {
         {"binary garbage left from before", binary, nullptr, false, "*", "*", 0},
         {"a line of 32000 without a line end", "[EnumDrives]\ndriver=" + std::string(32000, 'Q'), nullptr, false, "*",
@@ -325,7 +330,7 @@ TEST(Faults, DamagedDriveQueryAnswers) {
         {"an answer of 100 letters", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
          "0123456789ab", false, all, "", 0},
         {"lower-case letters and signs", "", "cdz&|%\"<>^", false, "cdz&|%\"<>^", all, 0},
-        {"no answer", "", nullptr, true, "(no terminator)", all, 0x09E7A001u},
+        {"no answer", "", nullptr, true, "(no terminator)", notListed, 0x09E7A001u},
     };
     int faults = 0;
     for (const Case& c : cases) {
