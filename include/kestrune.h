@@ -166,8 +166,10 @@ KESTRUNE_API int KESTRUNE_CALL IsVistaOrLater(void);
    Only "*" makes a pattern. passes is taken as an unsigned round count (0:
    renamed and deleted without overwriting; the caller bounds it). callback
    (may be null) gets each file's path and percent after every 65,536-byte
-   block; nonzero stops the whole run, leaving the current file and all after
-   it in place. Links are never followed: a link met is removed as a link.
+   block; nonzero stops the whole run: the file in progress keeps its name and
+   size but is partly overwritten (the blocks reported so far), the files
+   after it are untouched. Links are never followed: a link met is removed as
+   a link.
    A file that cannot be overwritten (in use, the disk full) stays where it
    is, and so does every folder that holds it: nothing is deleted unwiped.
    An absent, empty or longer than 259 characters path does nothing. Always
@@ -187,10 +189,14 @@ KESTRUNE_API int KESTRUNE_CALL GetOptionFreeNum(void);
 
 /* The wiper program kestrune.exe, found beside the host program, does the
    work in a process of its own; these calls block until it has ended. The
-   callback (or none) gets the wiper's progress: for Kestrune the path of the
-   file being wiped, for SafeFree the path given. A nonzero answer ends the
-   wiper at once and the call returns 0. The wiper's own exit code is not
-   reported: 0 means it ran and ended.
+   callback (or none) gets one report per read of the wiper's output (at
+   most about ten a second): the first percentage in what was read and, for
+   Kestrune, the first path in double quotes there (empty when there is
+   none), for SafeFree the path given. Reports therefore lag and may skip
+   files (a file wiped between two reads is never named), and the last one
+   need not say 100%. A nonzero answer ends the wiper at once, the file it
+   was wiping partly overwritten, and the call returns 0. The wiper's own
+   exit code is not reported: 0 means it ran and ended.
    path: at most 259 characters, no double quote; passes: 1 or more rounds. */
 
 /* Wipes a file, or a folder with everything below it and the folder itself. */
