@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "host/library_binding.h"
 
 // The import address table of the host, one pointer per export of
@@ -82,30 +83,35 @@ bool BindLibrary(std::string* why) {
     }
     const std::wstring library = folder + L"Kestrune.dll";
     const std::wstring hider = folder + L"Cloakra.dll";
+    // Nothing of the current directory: neither for the library nor for
+    // what it imports (a Cloakra.dll there would stand in for the missing
+    // one beside it).
+    ::SetDllDirectoryW(L"");
+    if (!Exists(library)) {
+        Missing("Kestrune.dll is missing beside this program (" + Ansi(library) + ")");
+        return false;
+    }
+    if (!Exists(hider)) {
+        Missing("Kestrune.dll cannot be loaded: Cloakra.dll is missing beside it (" + Ansi(hider) + ")");
+        return false;
+    }
     // Its own imports are looked for in its folder first.
-    HMODULE loaded = ::LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (loaded == nullptr) {
+    kestrune::UniqueModule loaded(::LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!loaded) {
         const DWORD error = ::GetLastError();
-        if (!Exists(library)) {
-            Missing("Kestrune.dll is missing beside this program (" + Ansi(library) + ")");
-        } else if (!Exists(hider)) {
-            Missing("Kestrune.dll cannot be loaded: Cloakra.dll is missing beside it (" + Ansi(hider) + ")");
-        } else {
-            Missing(Ansi(library) + " cannot be loaded: Win32 error " + std::to_string(error) + " " +
-                    SystemMessage(error));
-        }
+        Missing(Ansi(library) + " cannot be loaded: Win32 error " + std::to_string(error) + " " + SystemMessage(error));
         return false;
     }
     for (const Binding& binding : kBindings) {
-        *binding.slot = reinterpret_cast<void*>(::GetProcAddress(loaded, binding.name));
+        *binding.slot = reinterpret_cast<void*>(::GetProcAddress(loaded.get(), binding.name));
         if (*binding.slot == nullptr) {
             Missing(Ansi(library) + " is not the library this program was built for: it lacks the export " +
                     binding.name);
-            ::FreeLibrary(loaded);
             return false;
         }
     }
-    g_library = loaded;
+    // Loaded for the rest of the process.
+    g_library = loaded.release();
     return true;
 }
 

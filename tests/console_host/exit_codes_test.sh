@@ -30,6 +30,8 @@ temp=$work/temp
 win_work=$(winpath "$work")
 
 # host | setup | exit | the output holds | the output lacks | the sample afterwards | arguments
+# (host@other: the host folder's program, run with the folder other as the
+# current directory).
 # Setups: options=LINE writes options.ini beside the host ([SecureDelete] and
 # LINE), userpath=FOLDER writes UserPath.ini; "-" for none. @SAMPLE@ is a
 # fresh file of 300,000 bytes, @MISSING@ a path that does not exist, @TEMP@ a
@@ -83,6 +85,9 @@ cases=(
     'no-library|-|0|Usage: kestrune-host [OPTIONS] SUBCOMMAND||kept|--help'
     'no-library|-|0|Kestrune.dll not loaded||kept|--version'
     'no-cloakra|-|5|kestrune-host: Kestrune.dll cannot be loaded: Cloakra.dll is missing beside it (@HOST@\Cloakra.dll)||kept|vista'
+    # Never the files of the current directory in place of those beside the program.
+    'no-library@full|-|5|Kestrune.dll is missing beside this program (@HOST@\Kestrune.dll)|IsVistaOrLater|kept|vista'
+    'no-cloakra@full|-|5|Cloakra.dll is missing beside it (@HOST@\Cloakra.dll)|IsVistaOrLater|kept|vista'
     'no-wiper|-|5|kestrune.exe is missing beside this program (@HOST@\kestrune.exe)||kept|shred @SAMPLE@ -p 1'
     'no-wiper|-|5|SafeFree: 0x03F7A001 (failed: kestrune.exe beside the host cannot be started)||kept|wipe-free @SAMPLE@ -p 1'
     # The temporary folder is named; one that is never emptied is refused.
@@ -99,6 +104,8 @@ cases=(
 for row in "${cases[@]}"; do
     IFS='|' read -r host setup expected holds lacks after args <<<"$row"
     checked=$((checked + 1))
+    current=${host#*@}
+    host=${host%@*}
     folder=$work/$host
     rm -f "$folder/options.ini" "$folder/UserPath.ini" "$sample"
     rm -rf "$temp"
@@ -117,7 +124,7 @@ for row in "${cases[@]}"; do
     userpath=*) printf '[Path]\r\nTEMP=%s\r\n' "$(substitute "${setup#userpath=}")" >"$folder/UserPath.ini" ;;
     esac
     read -r -a words <<<"$(substitute "$args")"
-    output=$(cd "$folder" && wine ./kestrune-host.exe "${words[@]}" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}")
+    output=$(cd "$work/$current" && wine "$folder/kestrune-host.exe" "${words[@]}" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}")
     status=$?
     holds=$(substitute "$holds")
     lacks=$(substitute "$lacks")
