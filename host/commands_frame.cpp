@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "tools/result_catalog.h"
 #include "host/host_commands.h"
 #include "host/host_text.h"
@@ -57,16 +58,16 @@ void SetTraceSwitch(const std::string& state) {
         std::printf("trace log to the desktop's qdm.log: %s\n", status == ERROR_SUCCESS && value != 0 ? "on" : "off");
         return;
     }
-    HKEY key = nullptr;
-    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTraceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+    kestrune::UniqueKey key;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTraceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
         ERROR_SUCCESS) {
         std::printf("cannot open HKLM\\%s\n", kTraceKey);
         kestrune::host::SetExitStatus(kestrune::host::Exit::kFailed);
         return;
     }
     const DWORD value = state == "on" ? 1 : 0;
-    const LONG status = ::RegSetValueExA(key, "wind", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(key);
+    const LONG status =
+        ::RegSetValueExA(key.get(), "wind", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     if (status != ERROR_SUCCESS) kestrune::host::SetExitStatus(kestrune::host::Exit::kFailed);
     std::printf("trace log switched %s (a running host keeps logging once it started)\n", value ? "on" : "off");
 }

@@ -15,6 +15,7 @@
 
 namespace {
 
+using kestrune::host::AnsiOf;
 using kestrune::host::Exit;
 
 bool g_quiet = false;
@@ -46,15 +47,6 @@ void ReportWin32(const char* exportName, unsigned int error) {
         return;
     }
     kestrune::host::ReportWin32Error(exportName, error);
-}
-
-std::string Ansi(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return "";
-    std::string out(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-    out.pop_back();
-    return out;
 }
 
 std::string Utf8(const std::wstring& text) {
@@ -154,13 +146,13 @@ void CleanTemp() {
         return;
     }
     if (const char* reason = RefusalOf(temp.folder)) {
-        std::printf("the temporary folder %s (%s) is never emptied: %s\n", Ansi(temp.folder).c_str(), temp.source,
+        std::printf("the temporary folder %s (%s) is never emptied: %s\n", AnsiOf(temp.folder).c_str(), temp.source,
                     reason);
         std::printf("DeleteLocalUserTmpFiles: not called\n");
         kestrune::host::SetExitStatus(Exit::kFolderRefused);
         return;
     }
-    std::printf("Emptying %s (%s); Ctrl+C stops\n", Ansi(temp.folder).c_str(), temp.source);
+    std::printf("Emptying %s (%s); Ctrl+C stops\n", AnsiOf(temp.folder).c_str(), temp.source);
     std::fflush(stdout);
     g_items = 0;
     g_stopped = false;

@@ -41,6 +41,8 @@ void ReportWin32Error(const char* exportName, unsigned int error, const char* se
 // This program's folder (with its trailing backslash) and a file in it,
 // as ANSI text for messages and the library's narrow arguments.
 std::string HostFolder();
+// A wide text in the ANSI code page, as the console shows it.
+std::string AnsiOf(const std::wstring& text);
 std::string HostFile(const char* name);
 bool PathExists(const std::string& path);
 

@@ -75,6 +75,15 @@ std::string HostFolder() {
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
+std::string AnsiOf(const std::wstring& text) {
+    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return "";
+    std::string out(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
 std::string HostFile(const char* name) { return HostFolder() + name; }
 
 bool PathExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/win_handle.h"
+#include "host/host_commands.h"
 #include "host/library_binding.h"
 
 // The import address table of the host, one pointer per export of
@@ -49,15 +50,6 @@ std::wstring OwnFolder() {
     return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 
-std::string Ansi(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return "";
-    std::string out(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-    out.pop_back();
-    return out;
-}
-
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string SystemMessage(DWORD error) {
@@ -88,24 +80,25 @@ bool BindLibrary(std::string* why) {
     // one beside it).
     ::SetDllDirectoryW(L"");
     if (!Exists(library)) {
-        Missing("Kestrune.dll is missing beside this program (" + Ansi(library) + ")");
+        Missing("Kestrune.dll is missing beside this program (" + AnsiOf(library) + ")");
         return false;
     }
     if (!Exists(hider)) {
-        Missing("Kestrune.dll cannot be loaded: Cloakra.dll is missing beside it (" + Ansi(hider) + ")");
+        Missing("Kestrune.dll cannot be loaded: Cloakra.dll is missing beside it (" + AnsiOf(hider) + ")");
         return false;
     }
     // Its own imports are looked for in its folder first.
     kestrune::UniqueModule loaded(::LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!loaded) {
         const DWORD error = ::GetLastError();
-        Missing(Ansi(library) + " cannot be loaded: Win32 error " + std::to_string(error) + " " + SystemMessage(error));
+        Missing(AnsiOf(library) + " cannot be loaded: Win32 error " + std::to_string(error) + " " +
+                SystemMessage(error));
         return false;
     }
     for (const Binding& binding : kBindings) {
         *binding.slot = reinterpret_cast<void*>(::GetProcAddress(loaded.get(), binding.name));
         if (*binding.slot == nullptr) {
-            Missing(Ansi(library) + " is not the library this program was built for: it lacks the export " +
+            Missing(AnsiOf(library) + " is not the library this program was built for: it lacks the export " +
                     binding.name);
             return false;
         }
@@ -126,13 +119,13 @@ std::string LibraryVersion() {
     UINT length = 0;
     if (size == 0 || !::GetFileVersionInfoW(path, 0, size, data.data()) ||
         !::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr) {
-        return "without version information (" + Ansi(path) + ")";
+        return "without version information (" + AnsiOf(path) + ")";
     }
     char text[64];
     std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned{HIWORD(fixed->dwFileVersionMS)},
                   unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)},
                   unsigned{LOWORD(fixed->dwFileVersionLS)});
-    return std::string(text) + " (" + Ansi(path) + ")";
+    return std::string(text) + " (" + AnsiOf(path) + ")";
 }
 
 }  // namespace kestrune::host

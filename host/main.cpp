@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
     if (const CommandPath path = Follow(app, words); !path.unknown.empty()) return UnknownCommand(path);
 
     bool onlyHelp = words.empty();
-    for (const std::string& word : words) onlyHelp = onlyHelp || word == "-h" || word == "--help" || word == "--version";
+    for (const std::string& word : words) {
+        onlyHelp = onlyHelp || word == "-h" || word == "--help" || word == "--version";
+    }
     if (!bound && !onlyHelp) {
         std::fprintf(stderr, "kestrune-host: %s\n", whyNotBound.c_str());
         return static_cast<int>(Exit::kMissingFile);

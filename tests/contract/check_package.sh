@@ -51,6 +51,11 @@ for named in $(grep -o '`[A-Za-z0-9_./-]*`' "$dist/README.md" | tr -d '`' | sort
     esac
 done
 
+# The contract's sections that the README sends a host to.
+for section in $(grep -o '"[A-Z][^"]*" in `docs/contract.md`' "$dist/README.md" | sed 's/"\([^"]*\)".*/\1/' | tr ' ' '_'); do
+    grep -qx "## ${section//_/ }" "$dist/docs/contract.md" || fail "docs/contract.md has no section \"${section//_/ }\""
+done
+
 # Stripped binaries; each names its symbols file, whose checksum it records,
 # and the symbols archive holds exactly those files.
 symbols_top=$(basename "$symbols_zip" .zip)
