@@ -105,7 +105,8 @@ std::wstring FullPathOf(std::wstring_view path) {
 }
 
 std::wstring PlatformFullPath(const std::wstring& path) {
-    return AskWithRoom([&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+    return AskWithRoom(
+        [&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
 }
 
 std::wstring LongPathOf(const std::wstring& path) {

@@ -77,14 +77,16 @@ bool InformationOf(HANDLE handle, HandleInformation* information) {
 // Without asking for the volume: what is opened relative to a held folder
 // lies on the folder's volume (a mount point is a reparse point, never
 // entered).
-bool FactsOf(HANDLE handle, DWORD volume, HandleInformation* information) {
+bool FactsOf(HANDLE handle, DWORD volume, unsigned asked, HandleInformation* information) {
     FileFacts facts;
-    if (!QueryFileFacts(handle, &facts)) return InformationOf(handle, information);
+    if (!QueryFileFacts(handle, asked, &facts)) return InformationOf(handle, information);
     information->identity.volume = volume;
     information->identity.index = facts.index;
-    information->attributes = facts.attributes;
-    information->links = facts.links;
-    information->size = facts.size;
+    if ((asked & kFactsAttributes) != 0) information->attributes = facts.attributes;
+    if ((asked & kFactsLinksAndSize) != 0) {
+        information->links = facts.links;
+        information->size = facts.size;
+    }
     return true;
 }
 
@@ -249,7 +251,8 @@ OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child, 
     }
     if (!handle) return OutcomeOfError(error);
     HandleInformation information;
-    if (!FactsOf(handle.get(), identity_.volume, &information)) return OpenOutcome::kFailed;
+    // The kind is the open's (a folder), the attributes tell a reparse point.
+    if (!FactsOf(handle.get(), identity_.volume, kFactsAttributes, &information)) return OpenOutcome::kFailed;
     if (IsReparsePoint(information.attributes)) return OpenOutcome::kLink;
     if (!IsFolderAttribute(information.attributes) || !SameAsListed(entry, information.identity)) {
         return OpenOutcome::kChanged;
@@ -265,14 +268,15 @@ OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child, 
     return OpenOutcome::kOpened;
 }
 
-OpenOutcome HeldFolder::OpenFile(const FolderEntry& entry, DWORD access, DWORD share, HeldFile* file) const {
+OpenOutcome HeldFolder::OpenFile(const FolderEntry& entry, DWORD access, DWORD share, HeldFile* file,
+                                 FileCheck check) const {
     *file = HeldFile();
     DWORD error = ERROR_SUCCESS;
     // A reparse point that holds data (a cloud or deduplicated file) is
     // opened the way its file system serves its data; any other name as
     // itself.
-    const RelativeOpen how = IsReparsePoint(entry.attributes) && entry.kind == EntryKind::kFile ? RelativeOpen::kFileData
-                                                                                                : RelativeOpen::kFile;
+    const RelativeOpen how =
+        IsReparsePoint(entry.attributes) && entry.kind == EntryKind::kFile ? RelativeOpen::kFileData : RelativeOpen::kFile;
     file->handle.reset(OpenRelative(handle_.get(), entry.name, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, how,
                                     &error));
     if (!file->handle) {
@@ -280,9 +284,21 @@ OpenOutcome HeldFolder::OpenFile(const FolderEntry& entry, DWORD access, DWORD s
         return OutcomeOfError(error);
     }
     HandleInformation information;
-    if (!FactsOf(file->handle.get(), identity_.volume, &information)) {
-        file->handle.reset();
-        return OpenOutcome::kFailed;
+    // The open took no folder; a reparse point that was no link when listed
+    // has another index now. The attributes are asked for only where the
+    // listing saw a reparse point; otherwise the listing's stand.
+    const bool reparse = IsReparsePoint(entry.attributes);
+    information.attributes = entry.attributes;
+    information.size = entry.size;
+    information.identity.volume = identity_.volume;
+    information.identity.index = entry.index;
+    if (check == FileCheck::kIdentity || reparse) {
+        const unsigned asked =
+            (check == FileCheck::kIdentity ? kFactsLinksAndSize : 0u) | (reparse ? kFactsAttributes : 0u);
+        if (!FactsOf(file->handle.get(), identity_.volume, asked, &information)) {
+            file->handle.reset();
+            return OpenOutcome::kFailed;
+        }
     }
     file->identity = information.identity;
     file->attributes = information.attributes;
@@ -335,7 +351,8 @@ bool HeldFolder::List(std::vector<FolderEntry>* entries, DWORD* error) const {
             return false;
         }
         if (withIndexes) {
-            ForEachRecord<FILE_ID_BOTH_DIR_INFO>(buffer.data(), [&](const FILE_ID_BOTH_DIR_INFO& r, std::wstring_view name) {
+            using Record = FILE_ID_BOTH_DIR_INFO;
+            ForEachRecord<Record>(buffer.data(), [&](const Record& r, std::wstring_view name) {
                 FolderEntry entry;
                 if (TakeEntry(name, r.FileAttributes, r.EaSize, r.EndOfFile, r.LastWriteTime,
                               static_cast<std::uint64_t>(r.FileId.QuadPart), &entry)) {
@@ -422,7 +439,10 @@ bool HeldFolder::RemoveLink(const FolderEntry& entry) const noexcept {
     HandleInformation information;
     // A platform that opened the target after all (Wine cannot open a Linux
     // symlink as itself) gets nothing done through the handle.
-    if (!FactsOf(link.get(), identity_.volume, &information) || !IsReparsePoint(information.attributes)) return false;
+    if (!FactsOf(link.get(), identity_.volume, kFactsAttributes, &information) ||
+        !IsReparsePoint(information.attributes)) {
+        return false;
+    }
     constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     if ((information.attributes & kKept) != 0) {
         (void)SetAttributesOfHandle(link.get(), (information.attributes & ~kKept) | FILE_ATTRIBUTE_NORMAL);

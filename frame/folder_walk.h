@@ -94,7 +94,7 @@ struct HeldFile {
     FileIdentity identity;
     DWORD attributes = 0;
     DWORD links = 1;          // names of its data; more than one: the data are shared
-    std::uint64_t size = 0;   // as the open file is now
+    std::uint64_t size = 0;   // as the open file is now (where asked for)
     LinkForm link = LinkForm::kNone;  // set when the outcome is kLink
 };
 
@@ -122,11 +122,25 @@ public:
     // itself and compared with what the listing said.
     OpenOutcome OpenFolder(const FolderEntry& entry, HeldFolder* child, Use use = Use::kList) const;
 
+    // How much an open of a file checks beyond its name.
+    enum class FileCheck {
+        // The name reaches data in this folder (no link the platform lists
+        // as a plain file): enough to delete the name, which removes only
+        // what is in this folder whatever the name means by now.
+        kName,
+        // And it is the file listed (its index), with its links and size:
+        // for what reaches the data themselves (an overwrite).
+        kIdentity,
+    };
+
     // A file entry of this folder's listing, opened relative to it as itself,
     // with access (the attribute rights are always asked too) and share.
     // kLink: a marked link (a reparse point), or a hidden one (the name
-    // reaches data outside this folder); file->link says which.
-    OpenOutcome OpenFile(const FolderEntry& entry, DWORD access, DWORD share, HeldFile* file) const;
+    // reaches data outside this folder); file->link says which. kChanged: not
+    // the file listed (kIdentity). The attributes are the listing's unless it
+    // listed a reparse point.
+    OpenOutcome OpenFile(const FolderEntry& entry, DWORD access, DWORD share, HeldFile* file,
+                         FileCheck check = FileCheck::kName) const;
 
     // Every entry, classified, in the file system's order. False when the
     // listing failed; error (if given) then holds the platform's reason.
@@ -175,8 +189,8 @@ public:
     [[nodiscard]] bool IsOwnName(HANDLE file, std::wstring_view name) const;
 
 private:
-    struct Top;
-    const FolderEntry* ByShortName(const std::vector<FolderEntry>& entries, std::wstring_view name) const;  // what a walk learns once about the place of its top folder
+    struct Top;  // what a walk learns once about the place of its top folder
+    const FolderEntry* ByShortName(const std::vector<FolderEntry>& entries, std::wstring_view name) const;
 
     std::wstring path_;
     UniqueFile handle_;

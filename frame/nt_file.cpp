@@ -60,7 +60,8 @@ const NativeCalls& Native() noexcept {
         NativeCalls found;
         const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
         if (ntdll != nullptr) {
-            found.create = reinterpret_cast<NtCreateFileFn>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtCreateFile")));
+            found.create =
+                reinterpret_cast<NtCreateFileFn>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtCreateFile")));
             found.setInformation = reinterpret_cast<NtSetInformationFileFn>(
                 reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtSetInformationFile")));
             found.toError = reinterpret_cast<StatusToErrorFn>(
@@ -141,7 +142,7 @@ bool RenameRelative(HANDLE file, HANDLE folder, std::wstring_view name) noexcept
     return result >= 0;
 }
 
-bool QueryFileFacts(HANDLE file, FileFacts* facts) noexcept {
+bool QueryFileFacts(HANDLE file, unsigned asked, FileFacts* facts) noexcept {
     const NativeCalls& native = Native();
     if (native.queryInformation == nullptr) return false;
     struct BasicInformation {
@@ -156,16 +157,18 @@ bool QueryFileFacts(HANDLE file, FileFacts* facts) noexcept {
     LARGE_INTEGER index{};
     constexpr int kBasic = 4, kStandard = 5, kInternal = 6;
     IoStatus status{};
-    if (native.queryInformation(file, &status, &basic, sizeof basic, kBasic) < 0 ||
-        native.queryInformation(file, &status, &standard, sizeof standard, kStandard) < 0 ||
-        native.queryInformation(file, &status, &index, sizeof index, kInternal) < 0) {
-        return false;
-    }
-    facts->attributes = basic.attributes;
+    if (native.queryInformation(file, &status, &index, sizeof index, kInternal) < 0) return false;
     facts->index = static_cast<std::uint64_t>(index.QuadPart);
-    facts->links = standard.links;
-    facts->size = static_cast<std::uint64_t>(standard.endOfFile.QuadPart);
-    facts->folder = standard.directory != FALSE;
+    if ((asked & kFactsAttributes) != 0) {
+        if (native.queryInformation(file, &status, &basic, sizeof basic, kBasic) < 0) return false;
+        facts->attributes = basic.attributes;
+    }
+    if ((asked & kFactsLinksAndSize) != 0) {
+        if (native.queryInformation(file, &status, &standard, sizeof standard, kStandard) < 0) return false;
+        facts->links = standard.links;
+        facts->size = static_cast<std::uint64_t>(standard.endOfFile.QuadPart);
+        facts->folder = standard.directory != FALSE;
+    }
     return true;
 }
 

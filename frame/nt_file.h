@@ -29,8 +29,9 @@ HANDLE OpenRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD s
 // existing name is never replaced.
 [[nodiscard]] bool RenameRelative(HANDLE file, HANDLE folder, std::wstring_view name) noexcept;
 
-// What an open handle tells of its file in three cheap native queries (no
-// question about the volume, which costs a round trip on some platforms).
+// What an open handle tells of its file in cheap native queries (no
+// question about the volume, which costs a round trip on some platforms):
+// always its index; its attributes and its links and size where asked for.
 struct FileFacts {
     DWORD attributes = 0;
     std::uint64_t index = 0;  // the file's index on its volume (0: none)
@@ -38,7 +39,8 @@ struct FileFacts {
     std::uint64_t size = 0;
     bool folder = false;
 };
-[[nodiscard]] bool QueryFileFacts(HANDLE file, FileFacts* facts) noexcept;
+enum FactsAsked : unsigned { kFactsIndex = 0, kFactsAttributes = 1, kFactsLinksAndSize = 2 };
+[[nodiscard]] bool QueryFileFacts(HANDLE file, unsigned asked, FileFacts* facts) noexcept;
 
 // The file goes when its last handle is closed.
 [[nodiscard]] bool MarkForDeletion(HANDLE file) noexcept;

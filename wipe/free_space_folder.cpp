@@ -69,11 +69,13 @@ void RemoveMadeEntries(frame::HeldFolder folder, bool top) {
     std::vector<frame::FolderEntry> entries;
     if (!folder.List(&entries)) return;
     for (const frame::FolderEntry& entry : entries) {
-        if (entry.kind == frame::EntryKind::kFile && (IsEntryFileName(entry.name) || (top && IsFillFileName(entry.name)))) {
+        const bool made = IsEntryFileName(entry.name) || (top && IsFillFileName(entry.name));
+        if (entry.kind == frame::EntryKind::kFile && made) {
             (void)folder.DeleteFile(entry, true);
         } else if (top && entry.kind == frame::EntryKind::kFolder && IsEntryFolderName(entry.name)) {
             frame::HeldFolder entryFolder;
-            if (folder.OpenFolder(entry, &entryFolder, frame::HeldFolder::Use::kRemove) == frame::OpenOutcome::kOpened) {
+            const auto opened = folder.OpenFolder(entry, &entryFolder, frame::HeldFolder::Use::kRemove);
+            if (opened == frame::OpenOutcome::kOpened) {
                 RemoveMadeEntries(std::move(entryFolder), false);
             }
         }

@@ -65,6 +65,8 @@ bool WritePattern(HANDLE file, const unsigned char* pattern, std::uint64_t lengt
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What is overwritten must be the file listed, and only its own data.
+constexpr frame::HeldFolder::FileCheck kIdentity = frame::HeldFolder::FileCheck::kIdentity;
 constexpr DWORD kClearedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 // What is added to a file while it is overwritten is overwritten too; a
 // file that keeps growing past this many rounds stays, reported.
@@ -123,12 +125,12 @@ frame::OpenOutcome OpenForOverwrite(const frame::HeldFolder& folder, const frame
                                     frame::HeldFile* file, bool* renamable) {
     constexpr DWORD kAccess = GENERIC_WRITE | FILE_WRITE_ATTRIBUTES;
     *renamable = true;
-    frame::OpenOutcome outcome = folder.OpenFile(entry, kAccess | DELETE, FILE_SHARE_READ, file);
+    frame::OpenOutcome outcome = folder.OpenFile(entry, kAccess | DELETE, FILE_SHARE_READ, file, kIdentity);
     if (outcome != frame::OpenOutcome::kFailed) return outcome;
     const DWORD error = ::GetLastError();
     if (error == ERROR_SHARING_VIOLATION) {
         *renamable = false;
-        outcome = folder.OpenFile(entry, kAccess, FILE_SHARE_READ | FILE_SHARE_DELETE, file);
+        outcome = folder.OpenFile(entry, kAccess, FILE_SHARE_READ | FILE_SHARE_DELETE, file, kIdentity);
         if (outcome == frame::OpenOutcome::kFailed) ::SetLastError(error);
         return outcome;
     }
@@ -138,7 +140,7 @@ frame::OpenOutcome OpenForOverwrite(const frame::HeldFolder& folder, const frame
     if (checked != frame::OpenOutcome::kOpened) return checked;
     const DWORD original = attributesOnly.attributes;
     if (!frame::SetAttributesOfHandle(attributesOnly.handle.get(), FILE_ATTRIBUTE_NORMAL)) return outcome;
-    outcome = folder.OpenFile(entry, kAccess | DELETE, FILE_SHARE_READ, file);
+    outcome = folder.OpenFile(entry, kAccess | DELETE, FILE_SHARE_READ, file, kIdentity);
     if (outcome != frame::OpenOutcome::kOpened) {
         (void)frame::SetAttributesOfHandle(attributesOnly.handle.get(), original);
     }
