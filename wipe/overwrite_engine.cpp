@@ -83,18 +83,26 @@ std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, 
     return finalName;
 }
 
-// The renames and the deletion through the handle, in the held folder. The
-// file goes when the handle is closed; one that cannot go gets back the
-// name it had on entry. False when it stays.
-bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name) noexcept {
+// Renames an open child through the letters in its held folder, then
+// removes it with remove(); one that cannot go gets back the name it had on
+// entry. False when it stays.
+template <typename Remove>
+bool RemoveUnderObscuredName(const frame::HeldFolder& folder, HANDLE child, const std::wstring& name,
+                             Remove remove) noexcept {
     try {
-        const std::wstring finalName = RenameThroughLetters(folder, file.get(), name);
-        if (frame::MarkForDeletion(file.get())) return true;
-        if (finalName != name) (void)folder.RenameChild(file.get(), name);
+        const std::wstring finalName = RenameThroughLetters(folder, child, name);
+        if (remove()) return true;
+        if (finalName != name) (void)folder.RenameChild(child, name);
         return false;
     } catch (...) {
-        return false;  // out of memory: the file keeps the name it had
+        return false;  // out of memory: the child keeps the name it had
     }
+}
+
+// The renames and the deletion of a file through its handle, in the held
+// folder. The file goes when the handle is closed.
+bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name) noexcept {
+    return RemoveUnderObscuredName(folder, file.get(), name, [&] { return frame::MarkForDeletion(file.get()); });
 }
 
 // A link listed as one: renamed and removed as itself, never its target.
@@ -355,6 +363,24 @@ void SecureDelete(const std::wstring& path, std::uint32_t, std::uint32_t, WipePr
         (void)WipeEntry(folder, entry, callback);
     } catch (...) {
         TraceLog("SecureDelete CreateFile failed!");  // unsure what it is: nothing is touched
+    }
+}
+
+bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::wstring& name,
+                                   frame::HeldFolder* folder) noexcept {
+    try {
+        // A folder that keeps anything keeps its name.
+        if (!*folder || !folder->IsEmpty()) return false;
+        // Its emptied entries reach the disk before the folder goes: a file
+        // system that drops a removed folder's blocks unwritten would keep
+        // the names they had there.
+        folder->FlushEntries();
+        const UniqueFile deletable = folder->OpenSelfForRemoval();
+        if (!deletable) return false;
+        return RemoveUnderObscuredName(parent, deletable.get(), name,
+                                       [&] { return folder->RemoveThrough(deletable.get()); });
+    } catch (...) {
+        return false;
     }
 }
 

@@ -80,4 +80,12 @@ void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_
 FileOutcome SecureDeleteEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
                               WipeProgressCallback callback) noexcept;
 
+// Removes a folder a wipe has emptied, which its held parent lists under
+// name: renamed through the letters as a file is, within the parent through
+// its own handle, then removed; one that cannot go gets its name back and
+// stays held. A folder that still holds anything keeps its name and stays.
+// True when it is gone.
+[[nodiscard]] bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::wstring& name,
+                                                 frame::HeldFolder* folder) noexcept;
+
 }  // namespace kestrune::wipe

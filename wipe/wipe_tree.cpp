@@ -71,12 +71,25 @@ struct Walk {
     WipeSummary summary;
 };
 
-void RemoveWipedFolder(HeldFolder folder) noexcept {
-    if (folder.RemoveSelf()) return;
+void RemoveWipedFolder(const HeldFolder& parent, const FolderEntry& entry, HeldFolder folder) noexcept {
+    if (RemoveFolderUnderObscuredName(parent, entry.name, &folder)) return;
     // A file the wipe could not overwrite (in use, the disk full, ...)
-    // stays for the user to see, and so do the folders that hold it: only a
-    // tree of empty folders goes, and nothing is followed through a link.
-    (void)frame::RemoveTree(std::move(folder), frame::TreeRemoval::kEmptyFoldersOnly);
+    // stays for the user to see, and so do the folders that hold it: only
+    // empty folders (come since the listing) go, and nothing is followed
+    // through a link.
+    try {
+        std::vector<FolderEntry> entries;
+        if (!folder || !folder.List(&entries)) return;
+        for (const FolderEntry& inside : entries) {
+            if (inside.kind != EntryKind::kFolder ||
+                !frame::RemoveTreeEntry(folder, inside, frame::TreeRemoval::kEmptyFoldersOnly)) {
+                return;
+            }
+        }
+        (void)RemoveFolderUnderObscuredName(parent, entry.name, &folder);
+    } catch (...) {
+        // Out of memory: the folder stays.
+    }
 }
 
 // One level: its files, then its folders, each folder walked and removed
@@ -128,7 +141,7 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         }
         WipeLevel(child, JoinName(child.path(), walk.lowerPattern), walk.lowerFiles, NameChoice::All(), walk);
         if (WipeCancelled != 0) return;  // this folder stays
-        if (RemoveFolders != 0) RemoveWipedFolder(std::move(child));
+        if (RemoveFolders != 0) RemoveWipedFolder(folder, *entry, std::move(child));
     }
 }
 

@@ -70,7 +70,7 @@ private:
                     progress_.Error("the folder changed since it was listed, left alone: " + Quoted(path));
                     return false;
                 }
-                return Folder(std::move(child));
+                return Folder(folder, entry, std::move(child));
             }
             case EntryKind::kFile:
                 return File(folder, entry, path);
@@ -99,7 +99,7 @@ private:
         return false;
     }
 
-    bool Folder(HeldFolder folder) {
+    bool Folder(const HeldFolder& parent, const FolderEntry& self, HeldFolder folder) {
         std::vector<FolderEntry> entries;
         if (!folder.List(&entries)) {
             progress_.Error("cannot list the folder " + Quoted(folder.path()));
@@ -116,7 +116,7 @@ private:
         // A name that no Windows name can be (a Linux name holding "\") was
         // never listed: it keeps the folder, which then is not gone.
         const std::wstring path = folder.path();
-        if (folder.RemoveSelf()) return ok;
+        if (wipe::RemoveFolderUnderObscuredName(parent, self.name, &folder)) return ok;
         progress_.Error("cannot remove the folder " + Quoted(path));
         return false;
     }
