@@ -87,8 +87,7 @@ std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, 
 // removes it with remove(); one that cannot go gets back the name it had on
 // entry. False when it stays.
 template <typename Remove>
-bool RemoveUnderObscuredName(const frame::HeldFolder& folder, HANDLE child, const std::wstring& name,
-                             Remove remove) noexcept {
+bool RenameThenRemove(const frame::HeldFolder& folder, HANDLE child, const std::wstring& name, Remove remove) noexcept {
     try {
         const std::wstring finalName = RenameThroughLetters(folder, child, name);
         if (remove()) return true;
@@ -100,19 +99,26 @@ bool RemoveUnderObscuredName(const frame::HeldFolder& folder, HANDLE child, cons
 }
 
 // The renames and the deletion of a file through its handle, in the held
-// folder. The file goes when the handle is closed.
-bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name) noexcept {
-    return RemoveUnderObscuredName(folder, file.get(), name, [&] { return frame::MarkForDeletion(file.get()); });
+// folder. The file goes when the handle is closed: at once, or with the
+// folder's other pending removals.
+bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name,
+                             PendingRemovals* pending) noexcept {
+    if (!RenameThenRemove(folder, file.get(), name, [&] { return frame::MarkForDeletion(file.get()); })) {
+        return false;
+    }
+    if (pending != nullptr) pending->Hold(std::move(file));
+    return true;
 }
 
 // A link listed as one: renamed and removed as itself, never its target.
-FileOutcome RemoveListedLink(const frame::HeldFolder& folder, const frame::FolderEntry& entry) {
+FileOutcome RemoveListedLink(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
+                             PendingRemovals* pending) {
     TraceLog("SecureDelete link, not overwritten");
     if (WipeCancelled != 0) return FileOutcome::kStopped;
     frame::HeldFile link;
     const frame::OpenOutcome outcome = folder.OpenFile(entry, DELETE, kShareAll, &link);
     if (outcome == frame::OpenOutcome::kLink && link.link == frame::LinkForm::kMarked) {
-        if (RemoveUnderObscuredName(folder, std::move(link.handle), entry.name)) return FileOutcome::kLinkGone;
+        if (RemoveUnderObscuredName(folder, std::move(link.handle), entry.name, pending)) return FileOutcome::kLinkGone;
         return FileOutcome::kLeft;
     }
     // Wine opens the target of a Linux symlink even so: the link stays.
@@ -225,9 +231,9 @@ bool OverwriteOpenFile(HANDLE file, const std::wstring& path, std::uint64_t size
     return true;
 }
 
-FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
-                      WipeProgressCallback callback) {
-    if (entry.kind == frame::EntryKind::kLink) return RemoveListedLink(folder, entry);
+FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry, WipeProgressCallback callback,
+                      PendingRemovals* pending) {
+    if (entry.kind == frame::EntryKind::kLink) return RemoveListedLink(folder, entry, pending);
     const std::wstring path = folder.PathOf(entry);
     frame::HeldFile file;
     bool renamable = false;
@@ -239,7 +245,7 @@ FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry&
             if (file.link == frame::LinkForm::kMarked) {
                 frame::FolderEntry link = entry;
                 link.kind = frame::EntryKind::kLink;
-                return RemoveListedLink(folder, link);
+                return RemoveListedLink(folder, link, pending);
             }
             // Wine renames and deletes the target of such a link, never the
             // link: it stays, and so does its target.
@@ -264,7 +270,7 @@ FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry&
         // they are not this wipe's to overwrite. Only this name goes.
         TraceLog("SecureDelete data shared with another name, only this name removed");
         if (WipeCancelled != 0) return FileOutcome::kStopped;
-        if (renamable && RemoveUnderObscuredName(folder, std::move(file.handle), entry.name)) {
+        if (renamable && RemoveUnderObscuredName(folder, std::move(file.handle), entry.name, pending)) {
             return FileOutcome::kNameOnly;
         }
         return FileOutcome::kLeft;
@@ -279,8 +285,8 @@ FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry&
         return FileOutcome::kLeft;
     }
     if (!renamable) return FileOutcome::kLeft;
-    return RemoveUnderObscuredName(folder, std::move(file.handle), entry.name) ? FileOutcome::kWiped
-                                                                              : FileOutcome::kLeft;
+    return RemoveUnderObscuredName(folder, std::move(file.handle), entry.name, pending) ? FileOutcome::kWiped
+                                                                                       : FileOutcome::kLeft;
 }
 
 // The folder and the entry of a file given by its path: its folder held,
@@ -360,14 +366,26 @@ void SecureDelete(const std::wstring& path, std::uint32_t, std::uint32_t, WipePr
             TraceLog("SecureDelete CreateFile failed!");
             return;
         }
-        (void)WipeEntry(folder, entry, callback);
+        (void)WipeEntry(folder, entry, callback, nullptr);
     } catch (...) {
         TraceLog("SecureDelete CreateFile failed!");  // unsure what it is: nothing is touched
     }
 }
 
+void PendingRemovals::Hold(UniqueFile handle) noexcept {
+    constexpr std::size_t kMostHeld = 512;
+    if (held_.size() >= kMostHeld) Release();
+    try {
+        held_.push_back(std::move(handle));
+    } catch (...) {
+        // Out of memory: it goes now.
+    }
+}
+
+void PendingRemovals::Release() noexcept { held_.clear(); }
+
 bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::wstring& name,
-                                   frame::HeldFolder* folder) noexcept {
+                                   frame::HeldFolder* folder, PendingRemovals* pending) noexcept {
     try {
         // A folder that keeps anything keeps its name.
         if (!*folder || !folder->IsEmpty()) return false;
@@ -375,20 +393,23 @@ bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::w
         // system that drops a removed folder's blocks unwritten would keep
         // the names they had there.
         folder->FlushEntries();
-        const UniqueFile deletable = folder->OpenSelfForRemoval();
-        if (!deletable) return false;
-        return RemoveUnderObscuredName(parent, deletable.get(), name,
-                                       [&] { return folder->RemoveThrough(deletable.get()); });
+        UniqueFile deletable = folder->OpenSelfForRemoval();
+        if (!deletable ||
+            !RenameThenRemove(parent, deletable.get(), name, [&] { return folder->RemoveThrough(deletable.get()); })) {
+            return false;
+        }
+        if (pending != nullptr) pending->Hold(std::move(deletable));
+        return true;
     } catch (...) {
         return false;
     }
 }
 
 FileOutcome SecureDeleteEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
-                              WipeProgressCallback callback) noexcept {
+                              WipeProgressCallback callback, PendingRemovals* pending) noexcept {
     TraceLog("SecureDelete IN: ", folder.PathOf(entry));
     try {
-        return WipeEntry(folder, entry, callback);
+        return WipeEntry(folder, entry, callback, pending);
     } catch (...) {
         return FileOutcome::kLeft;
     }

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frame/folder_walk.h"
+#include "frame/win_handle.h"
 #include "kestrune.h"
 
 namespace kestrune::wipe {
@@ -61,6 +63,30 @@ std::wstring ObscureFileName(const std::wstring& path) noexcept;
 // file). SecureDelete never overwrites a link's target.
 [[nodiscard]] bool IsFileLink(const std::wstring& path) noexcept;
 
+// What a wipe has renamed and marked for deletion in one folder, held open
+// until the folder is done: everything leaves the folder's index together,
+// once every name in it has been obscured. A file system that removes an
+// entry by shifting the ones after it (NTFS) leaves copies of what it
+// shifted beyond the index's end; this way those copies are of obscured
+// names only. The folder's own removal waits for Release.
+class PendingRemovals {
+public:
+    PendingRemovals() = default;
+    PendingRemovals(const PendingRemovals&) = delete;
+    PendingRemovals& operator=(const PendingRemovals&) = delete;
+    ~PendingRemovals() { Release(); }
+
+    // Keeps a handle marked for deletion open. A folder of very many
+    // entries is let go in batches: each held file keeps its system
+    // resources.
+    void Hold(UniqueFile handle) noexcept;
+    // Closes every held handle: what they name goes.
+    void Release() noexcept;
+
+private:
+    std::vector<UniqueFile> held_;
+};
+
 // Wipes one file: the last byte, then every block, overwritten; callback (if
 // any) told the file's percent after each block and may stop the wipe (then
 // WipeCancelled = 1 and the file stays in place); then renamed and deleted.
@@ -77,15 +103,17 @@ void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_
 // that folder. A link is removed as a link (renamed first), a link the
 // platform shows as a plain file stays, and a file whose data have other
 // names loses only this name: shared data are never overwritten.
+// With pending, a file that goes is held there until the folder is done.
 FileOutcome SecureDeleteEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
-                              WipeProgressCallback callback) noexcept;
+                              WipeProgressCallback callback, PendingRemovals* pending = nullptr) noexcept;
 
 // Removes a folder a wipe has emptied, which its held parent lists under
 // name: renamed through the letters as a file is, within the parent through
 // its own handle, then removed; one that cannot go gets its name back and
 // stays held. A folder that still holds anything keeps its name and stays.
-// True when it is gone.
+// True when it is gone (with pending: when it goes with the parent's other
+// removals).
 [[nodiscard]] bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::wstring& name,
-                                                 frame::HeldFolder* folder) noexcept;
+                                                 frame::HeldFolder* folder, PendingRemovals* pending = nullptr) noexcept;
 
 }  // namespace kestrune::wipe

@@ -71,8 +71,9 @@ struct Walk {
     WipeSummary summary;
 };
 
-void RemoveWipedFolder(const HeldFolder& parent, const FolderEntry& entry, HeldFolder folder) noexcept {
-    if (RemoveFolderUnderObscuredName(parent, entry.name, &folder)) return;
+void RemoveWipedFolder(const HeldFolder& parent, const FolderEntry& entry, HeldFolder folder,
+                       PendingRemovals& pending) noexcept {
+    if (RemoveFolderUnderObscuredName(parent, entry.name, &folder, &pending)) return;
     // A file the wipe could not overwrite (in use, the disk full, ...)
     // stays for the user to see, and so do the folders that hold it: only
     // empty folders (come since the listing) go, and nothing is followed
@@ -86,7 +87,7 @@ void RemoveWipedFolder(const HeldFolder& parent, const FolderEntry& entry, HeldF
                 return;
             }
         }
-        (void)RemoveFolderUnderObscuredName(parent, entry.name, &folder);
+        (void)RemoveFolderUnderObscuredName(parent, entry.name, &folder, &pending);
     } catch (...) {
         // Out of memory: the folder stays.
     }
@@ -105,6 +106,8 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         if (FirstLevel == 0) ++walk.summary.left;
         return;
     }
+    // What goes from this folder goes together, when the level is done.
+    PendingRemovals pending;
     const std::vector<const FolderEntry*> chosenFiles = files.Of(entries);
     // A listing of every name finds at least the folder's dots; one that
     // finds nothing did not start.
@@ -117,7 +120,7 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         TraceLog("", folder.PathOf(*entry));
         if (entry->IsFolderEntry()) continue;
         ++walk.summary.found;
-        if (LeftInPlace(SecureDeleteEntry(folder, *entry, walk.callback))) ++walk.summary.left;
+        if (LeftInPlace(SecureDeleteEntry(folder, *entry, walk.callback, &pending))) ++walk.summary.left;
         if (WipeCancelled != 0) return;
     }
     FirstLevel = 0;
@@ -141,7 +144,7 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         }
         WipeLevel(child, JoinName(child.path(), walk.lowerPattern), walk.lowerFiles, NameChoice::All(), walk);
         if (WipeCancelled != 0) return;  // this folder stays
-        if (RemoveFolders != 0) RemoveWipedFolder(folder, *entry, std::move(child));
+        if (RemoveFolders != 0) RemoveWipedFolder(folder, *entry, std::move(child), pending);
     }
 }
 

@@ -79,26 +79,31 @@ call() {
 # A tree of names of every script, as UTF-8 bytes (the drive is Linux's):
 # CJK, Greek, Cyrillic, emoji, the fullwidth reverse solidus U+FF3C and
 # solidus U+FF0F, look-alikes of "\" and "..", a path of 400+ characters, a
-# read-only file. Every name starts with the name marker; small files (held
-# in the file record on NTFS) hold the resident marker, larger ones the data
-# marker. The names go to $work/names.txt, one a line.
+# read-only file. Every name holds the name marker, most start with it; a
+# few start with a character that NTFS sorts after the runs of one letter a
+# wipe renames to (Cyrillic, and the "~$" of an editor's lock file), so that
+# while they are there they are the last entries of their folder's index.
+# Small files (held in the file record on NTFS) hold the resident marker,
+# larger ones the data marker. The names go to $work/names.txt, one a line.
 names_tree() {
     local tree=$1 name=$2 small=$3 data=$4
-    local cjk fw fs omega zhuk smile deep
+    local cjk fw fs omega zhuk smile zhe deep
     cjk=$(printf '\xe6\x97\xa5\xe6\x9c\xac')
     fw=$(printf '\xef\xbc\xbc')
     fs=$(printf '\xef\xbc\x8f')
     omega=$(printf '\xce\xa9')
     zhuk=$(printf '\xd0\x96\xd1\x83\xd0\xba')
     smile=$(printf '\xf0\x9f\x98\x80')
+    zhe=$(printf '\xd0\x96')
     deep="$tree/$name-deep"
     for letter in a b c d e f g; do deep="$deep/$name-$(printf "%060d" 0 | tr 0 "$letter")"; done
-    mkdir -p "$tree/$name-sub" "$tree/$name-X$fw..$fw..${fw}outside" "$tree/$name-$cjk" "$deep"
+    mkdir -p "$tree/$name-sub" "$tree/$name-X$fw..$fw..${fw}outside" "$tree/$name-$cjk" "$deep" "$tree/$zhe$name-archive"
     local file
     for file in "$tree/$name-plain.txt" "$tree/$name-$cjk.txt" "$tree/$name-$zhuk.txt" "$tree/$name-$smile.png" \
         "$tree/$name-x$fw..$fw..${fw}victim.txt" "$tree/$name-a${fs}b.txt" "$tree/$name-readonly.txt" \
         "$tree/$name-sub/$name-${omega}mega.doc" "$tree/$name-X$fw..$fw..${fw}outside/$name-inner.txt" \
-        "$tree/$name-$cjk/$name-inside.txt" "$deep/$name-bottom.txt"; do
+        "$tree/$name-$cjk/$name-inside.txt" "$deep/$name-bottom.txt" "$tree/$zhe$name-archive/$zhe$name-letter.txt" \
+        "$tree/~\$$name-draft.docx"; do
         yes "$data" | head -c 20000 >"$file"
     done
     yes "$data" | head -c 300000 >"$tree/$name-$cjk/$name-large.bin"
