@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -24,8 +25,6 @@ unsigned char* PatternBuffers[kPatternCount] = {};
 namespace {
 
 using frame::TraceLog;
-
-constexpr int kLetters = 26;  // 'A' to 'Z'
 
 bool MakePatterns() noexcept {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -70,44 +69,48 @@ constexpr DWORD kClearedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HI
 // file that keeps growing past this many rounds stays, reported.
 constexpr int kGrowthRounds = 8;
 
+// Renames the open child through the letters from *next on in its held
+// folder, as long as waits(name) does not ask it to wait for a name; the
+// name it ends with is *current, the letter it waits for *next (past 'Z'
+// once it is through). A rename that fails ends the renaming.
+template <typename Waits>
+void RenameOnward(const frame::HeldFolder& folder, HANDLE child, const std::wstring& name, wchar_t* next,
+                  std::wstring* current, Waits waits) {
+    for (; *next <= L'Z'; ++*next) {
+        std::wstring renamed = ObscuredName(name, *next);
+        if (waits(renamed)) return;
+        if (!folder.RenameChild(child, renamed)) {
+            *next = L'Z' + 1;
+            return;
+        }
+        *current = std::move(renamed);
+    }
+}
+
 // Renames the open file through the letters in its held folder; the name it
 // ends with. Stops at the first rename that fails.
 std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, const std::wstring& name) {
     std::wstring finalName = name;
-    std::wstring working = name;
-    for (int i = 0; i < kLetters; ++i) {
-        ObscureName(&working, static_cast<wchar_t>(L'A' + i));
-        if (!folder.RenameChild(file, working)) break;
-        finalName = working;
-    }
+    wchar_t next = L'A';
+    RenameOnward(folder, file, name, &next, &finalName, [](const std::wstring&) { return false; });
     return finalName;
 }
 
-// Renames an open child through the letters in its held folder, then
-// removes it with remove(); one that cannot go gets back the name it had on
-// entry. False when it stays.
-template <typename Remove>
-bool RenameThenRemove(const frame::HeldFolder& folder, HANDLE child, const std::wstring& name, Remove remove) noexcept {
-    try {
-        const std::wstring finalName = RenameThroughLetters(folder, child, name);
-        if (remove()) return true;
-        if (finalName != name) (void)folder.RenameChild(child, name);
-        return false;
-    } catch (...) {
-        return false;  // out of memory: the child keeps the name it had
-    }
-}
-
-// The renames and the deletion of a file through its handle, in the held
-// folder. The file goes when the handle is closed: at once, or with the
-// folder's other pending removals.
+// The renames and the deletion of a child through its handle, in its held
+// folder: at once, the child going when the handle is closed, or through
+// the folder's pending removals. A child that cannot go gets back the name
+// it had on entry. False when it stays.
 bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name,
                              PendingRemovals* pending) noexcept {
-    if (!RenameThenRemove(folder, file.get(), name, [&] { return frame::MarkForDeletion(file.get()); })) {
+    try {
+        if (pending != nullptr) return pending->Take(std::move(file), name, folder.PathOf(frame::FolderEntry{name}));
+        const std::wstring finalName = RenameThroughLetters(folder, file.get(), name);
+        if (frame::MarkForDeletion(file.get())) return true;
+        if (finalName != name) (void)folder.RenameChild(file.get(), name);
         return false;
+    } catch (...) {
+        return false;  // out of memory: the file keeps the name it had
     }
-    if (pending != nullptr) pending->Hold(std::move(file));
-    return true;
 }
 
 // A link listed as one: renamed and removed as itself, never its target.
@@ -372,17 +375,103 @@ void SecureDelete(const std::wstring& path, std::uint32_t, std::uint32_t, WipePr
     }
 }
 
-void PendingRemovals::Hold(UniqueFile handle) noexcept {
-    constexpr std::size_t kMostHeld = 512;
-    if (held_.size() >= kMostHeld) Release();
-    try {
-        held_.push_back(std::move(handle));
-    } catch (...) {
-        // Out of memory: it goes now.
+bool PendingRemovals::IsHeld(const std::wstring& name) const {
+    const auto found = held_.find(name);
+    return found != held_.end() && found->second > 0;
+}
+
+void PendingRemovals::Hold(const std::wstring& name, int change) {
+    // Only a run of one letter can be a name that another child passes
+    // through; the renames give them in capitals.
+    if (!IsLetterRun(name)) return;
+    std::wstring key = name;
+    for (wchar_t& c : key) {
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    }
+    if ((held_[key] += change) <= 0) held_.erase(key);
+}
+
+bool PendingRemovals::Remove(Child& child) noexcept {
+    return child.self ? child.self.RemoveThrough(child.handle.get()) : frame::MarkForDeletion(child.handle.get());
+}
+
+void PendingRemovals::Advance(Child& child) {
+    Hold(child.current, -1);
+    RenameOnward(folder_, child.handle.get(), child.name, &child.next, &child.current,
+                 [&](const std::wstring& renamed) { return IsHeld(renamed); });
+    Hold(child.current, +1);
+    if (child.next <= L'Z') return;  // waits for a name another child holds
+    child.marked = Remove(child);
+    if (!child.marked && child.current != child.name) {
+        Hold(child.current, -1);
+        if (folder_.RenameChild(child.handle.get(), child.name)) child.current = child.name;
+        Hold(child.current, +1);
     }
 }
 
-void PendingRemovals::Release() noexcept { held_.clear(); }
+bool PendingRemovals::Take(UniqueFile handle, const std::wstring& name, const std::wstring& path,
+                           frame::HeldFolder* self) noexcept {
+    // Each held file keeps its resources: a folder of very many entries
+    // goes in batches.
+    constexpr std::size_t kMostHeld = 512;
+    try {
+        Child child;
+        child.handle = std::move(handle);
+        if (self != nullptr) child.self = std::move(*self);
+        child.name = name;
+        child.current = name;
+        child.path = path;
+        // One that could not take even its first name would wait under its
+        // own: the others go first.
+        if (children_.size() >= kMostHeld || IsHeld(ObscuredName(name, L'A'))) (void)Release();
+        Hold(child.current, +1);
+        Advance(child);
+        if (child.next > L'Z' && !child.marked) {
+            Hold(child.current, -1);
+            if (self != nullptr) *self = std::move(child.self);
+            return false;
+        }
+        children_.push_back(std::move(child));
+        return true;
+    } catch (...) {
+        return false;  // out of memory: what was reached stays as it is
+    }
+}
+
+std::uint32_t PendingRemovals::Release() noexcept {
+    std::uint32_t stayed = 0;
+    try {
+        // Those through all their names go first; each one waiting then
+        // takes the names they freed, the one nearest the end first, and
+        // goes at once, freeing its own for the next.
+        std::vector<Child> waiting;
+        for (Child& child : children_) {
+            if (!child.marked) waiting.push_back(std::move(child));
+        }
+        children_.clear();
+        held_.clear();
+        for (const Child& child : waiting) Hold(child.current, +1);
+        std::sort(waiting.begin(), waiting.end(), [](const Child& a, const Child& b) { return a.next > b.next; });
+        for (Child& child : waiting) {
+            Advance(child);
+            if (child.next <= L'Z') {
+                // Still held by what is not this folder's to let go: it
+                // stays as far as it got, and goes.
+                child.next = L'Z' + 1;
+                child.marked = Remove(child);
+            }
+            if (!child.marked) {
+                if (!child.self) ++stayed;
+                left_.push_back(Stayed{child.path, static_cast<bool>(child.self)});
+            }
+            Hold(child.current, -1);
+            child.handle.reset();
+        }
+    } catch (...) {
+        children_.clear();  // out of memory: what was marked goes, the rest stays
+    }
+    return stayed;
+}
 
 bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::wstring& name,
                                    frame::HeldFolder* folder, PendingRemovals* pending) noexcept {
@@ -394,12 +483,12 @@ bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::w
         // the names they had there.
         folder->FlushEntries();
         UniqueFile deletable = folder->OpenSelfForRemoval();
-        if (!deletable ||
-            !RenameThenRemove(parent, deletable.get(), name, [&] { return folder->RemoveThrough(deletable.get()); })) {
-            return false;
-        }
-        if (pending != nullptr) pending->Hold(std::move(deletable));
-        return true;
+        if (!deletable) return false;
+        if (pending != nullptr) return pending->Take(std::move(deletable), name, folder->path(), folder);
+        const std::wstring finalName = RenameThroughLetters(parent, deletable.get(), name);
+        if (folder->RemoveThrough(deletable.get())) return true;
+        if (finalName != name) (void)parent.RenameChild(deletable.get(), name);
+        return false;
     } catch (...) {
         return false;
     }

@@ -80,7 +80,7 @@ void RemoveWipedFolder(const HeldFolder& parent, const FolderEntry& entry, HeldF
     // through a link.
     try {
         std::vector<FolderEntry> entries;
-        if (!folder || !folder.List(&entries)) return;
+        if (!folder || !folder.List(&entries) || entries.empty()) return;  // empty: it cannot go
         for (const FolderEntry& inside : entries) {
             if (inside.kind != EntryKind::kFolder ||
                 !frame::RemoveTreeEntry(folder, inside, frame::TreeRemoval::kEmptyFoldersOnly)) {
@@ -93,21 +93,13 @@ void RemoveWipedFolder(const HeldFolder& parent, const FolderEntry& entry, HeldF
     }
 }
 
-// One level: its files, then its folders, each folder walked and removed
-// after its contents. listingText: what a failed listing traces.
 void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const NameChoice& files,
-               const NameChoice& folders, Walk& walk) {
-    std::vector<FolderEntry> entries;
-    if (!folder.List(&entries)) {
-        TraceLog("FindFirstFile failed");
-        TraceLog("", listingText);
-        // A folder below the caller's path that cannot be listed keeps
-        // whatever it holds.
-        if (FirstLevel == 0) ++walk.summary.left;
-        return;
-    }
-    // What goes from this folder goes together, when the level is done.
-    PendingRemovals pending;
+               const NameChoice& folders, Walk& walk);
+
+// The entries of one level: its files, then its folders, each folder walked
+// and removed after its contents; what goes waits in pending.
+void WipeEntries(const HeldFolder& folder, const std::vector<FolderEntry>& entries, const std::wstring& listingText,
+                 const NameChoice& files, const NameChoice& folders, Walk& walk, PendingRemovals& pending) {
     const std::vector<const FolderEntry*> chosenFiles = files.Of(entries);
     // A listing of every name finds at least the folder's dots; one that
     // finds nothing did not start.
@@ -146,6 +138,24 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         if (WipeCancelled != 0) return;  // this folder stays
         if (RemoveFolders != 0) RemoveWipedFolder(folder, *entry, std::move(child), pending);
     }
+}
+
+// One level. listingText: what a failed listing traces.
+void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const NameChoice& files,
+               const NameChoice& folders, Walk& walk) {
+    std::vector<FolderEntry> entries;
+    if (!folder.List(&entries)) {
+        TraceLog("FindFirstFile failed");
+        TraceLog("", listingText);
+        // A folder below the caller's path that cannot be listed keeps
+        // whatever it holds.
+        if (FirstLevel == 0) ++walk.summary.left;
+        return;
+    }
+    // What goes from this folder goes together, once the level is done.
+    PendingRemovals pending(folder);
+    WipeEntries(folder, entries, listingText, files, folders, walk, pending);
+    walk.summary.left += pending.Release();
 }
 
 }  // namespace

@@ -109,15 +109,22 @@ private:
             return false;
         }
         bool ok = true;
-        wipe::PendingRemovals pending;
-        // Files before the folders below them, as the library's own walk does.
-        for (const bool folders : {false, true}) {
-            for (const FolderEntry& entry : entries) {
-                if ((entry.kind == EntryKind::kFolder) != folders) continue;
-                ok = Wipe(folder, entry, &pending) && ok;
+        {
+            // What goes from the folder goes together, once it is done.
+            wipe::PendingRemovals pending(folder);
+            // Files before the folders below them, as the library's own walk does.
+            for (const bool folders : {false, true}) {
+                for (const FolderEntry& entry : entries) {
+                    if ((entry.kind == EntryKind::kFolder) != folders) continue;
+                    ok = Wipe(folder, entry, &pending) && ok;
+                }
+            }
+            (void)pending.Release();
+            for (const wipe::PendingRemovals::Stayed& stayed : pending.Left()) {
+                progress_.Error((stayed.folder ? "cannot remove the folder " : "cannot wipe ") + Quoted(stayed.path));
+                ok = false;
             }
         }
-        pending.Release();
         // A name that no Windows name can be (a Linux name holding "\") was
         // never listed: it keeps the folder, which then is not gone.
         const std::wstring path = folder.path();

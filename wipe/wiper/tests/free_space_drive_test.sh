@@ -14,8 +14,9 @@
 # and "..", a path of 400+ characters, a read-only file) on the drive: small
 # files holding one marker (on NTFS inside their file records), larger ones
 # another, and a marker in every name. The unmounted image is searched
-# before and after: no marker of content may be left, and how many names
-# are still readable, and where, is reported (a SUMMARY line).
+# before and after: no marker of content may be left, and no more original
+# names readable than each file system keeps out of a wipe's reach (how
+# many are, and where, is reported in a SUMMARY line).
 #   forensic, forensic-ntfs-free          the tree and files of a folder that
 #                        stays deleted the ordinary way, then SafeFree on the drive
 #   forensic-kestrune2, forensic-ntfs-kestrune2   Kestrune2 on the tree
@@ -156,8 +157,18 @@ check_before() {
     [ "$names_found" -eq "$(wc -l <"$work/names.txt")" ] || fail "not every name is in the image before the wipe"
 }
 
+# The most original names each wipe may leave readable (docs/contract.md
+# says where they lie and why no wipe made of files reaches them).
+most_names() {
+    case "$fstype $1" in
+    "ntfs SafeFree") echo 3 ;;  # in the file records and the index of the folder that stays
+    ntfs*) echo 1 ;;            # in the unused tail of the removed folder's own file record
+    *) echo 0 ;;
+    esac
+}
+
 check_after() {
-    local wipe=$1
+    local wipe=$1 most
     content_state "after $wipe"
     names_report "after $wipe" "$work/names.txt"
     echo "SUMMARY $fstype $wipe: content markers (resident, data) before $small_before, $data_before;" \
@@ -165,6 +176,8 @@ check_after() {
         "$(wc -l <"$work/names.txt")${names_places:+ ($names_places)}"
     [ "$small_count" -eq 0 ] && [ "$data_count" -eq 0 ] || fail "a marker of content is still in the image after $wipe"
     echo "no marker of content in the image after $wipe"
+    most=$(most_names "$wipe")
+    [ "$names_found" -le "$most" ] || fail "$names_found original names readable after $wipe, at most $most expected"
 }
 
 # forensic_tree FS EXPORT: the tree wiped by Kestrune2 or Kestrune.
