@@ -28,6 +28,11 @@ void ObscureName(std::wstring* path, wchar_t letter) noexcept;
 // any other name of the same shape (ObscuredName with 'A') passes through.
 bool IsLetterRun(std::wstring_view name) noexcept;
 
+// True when NTFS's order of names (compared in capitals, unit by unit)
+// puts the name after every run of one letter of any shape: its first
+// character that is not a 'Z' comes after 'Z' (Cyrillic, CJK, "_", "~").
+bool SortsAfterLetterRuns(std::wstring_view name) noexcept;
+
 // Percent of a file after done of its first last bytes are overwritten,
 // truncated (last > 0).
 int ProgressPercent(std::uint64_t done, std::uint64_t last) noexcept;

@@ -76,14 +76,15 @@ constexpr int kGrowthRounds = 8;
 template <typename Waits>
 void RenameOnward(const frame::HeldFolder& folder, HANDLE child, const std::wstring& name, wchar_t* next,
                   std::wstring* current, Waits waits) {
+    std::wstring renamed = name;
     for (; *next <= L'Z'; ++*next) {
-        std::wstring renamed = ObscuredName(name, *next);
+        ObscureName(&renamed, *next);
         if (waits(renamed)) return;
         if (!folder.RenameChild(child, renamed)) {
             *next = L'Z' + 1;
             return;
         }
-        *current = std::move(renamed);
+        current->assign(renamed);
     }
 }
 
@@ -103,7 +104,7 @@ std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, 
 bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name,
                              PendingRemovals* pending) noexcept {
     try {
-        if (pending != nullptr) return pending->Take(std::move(file), name, folder.PathOf(frame::FolderEntry{name}));
+        if (pending != nullptr) return pending->Take(std::move(file), name);
         const std::wstring finalName = RenameThroughLetters(folder, file.get(), name);
         if (frame::MarkForDeletion(file.get())) return true;
         if (finalName != name) (void)folder.RenameChild(file.get(), name);
@@ -375,15 +376,24 @@ void SecureDelete(const std::wstring& path, std::uint32_t, std::uint32_t, WipePr
     }
 }
 
+PendingRemovals::PendingRemovals(const frame::HeldFolder& folder, const std::vector<frame::FolderEntry>& entries) noexcept
+    : folder_(folder) {
+    for (const frame::FolderEntry& entry : entries) {
+        if (SortsAfterLetterRuns(entry.name)) together_ = true;
+    }
+}
+
 bool PendingRemovals::IsHeld(const std::wstring& name) const {
+    if (held_.empty()) return false;
     const auto found = held_.find(name);
     return found != held_.end() && found->second > 0;
 }
 
 void PendingRemovals::Hold(const std::wstring& name, int change) {
     // Only a run of one letter can be a name that another child passes
-    // through; the renames give them in capitals.
-    if (!IsLetterRun(name)) return;
+    // through; the renames give them in capitals. Children that go at once
+    // hold nothing.
+    if (!together_ || !IsLetterRun(name)) return;
     std::wstring key = name;
     for (wchar_t& c : key) {
         if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
@@ -409,8 +419,7 @@ void PendingRemovals::Advance(Child& child) {
     }
 }
 
-bool PendingRemovals::Take(UniqueFile handle, const std::wstring& name, const std::wstring& path,
-                           frame::HeldFolder* self) noexcept {
+bool PendingRemovals::Take(UniqueFile handle, const std::wstring& name, frame::HeldFolder* self) noexcept {
     // Each held file keeps its resources: a folder of very many entries
     // goes in batches.
     constexpr std::size_t kMostHeld = 512;
@@ -420,10 +429,9 @@ bool PendingRemovals::Take(UniqueFile handle, const std::wstring& name, const st
         if (self != nullptr) child.self = std::move(*self);
         child.name = name;
         child.current = name;
-        child.path = path;
         // One that could not take even its first name would wait under its
         // own: the others go first.
-        if (children_.size() >= kMostHeld || IsHeld(ObscuredName(name, L'A'))) (void)Release();
+        if (together_ && (children_.size() >= kMostHeld || IsHeld(ObscuredName(name, L'A')))) (void)Release();
         Hold(child.current, +1);
         Advance(child);
         if (child.next > L'Z' && !child.marked) {
@@ -431,8 +439,8 @@ bool PendingRemovals::Take(UniqueFile handle, const std::wstring& name, const st
             if (self != nullptr) *self = std::move(child.self);
             return false;
         }
-        children_.push_back(std::move(child));
-        return true;
+        if (together_) children_.push_back(std::move(child));
+        return true;  // (or it goes now, as its handle closes)
     } catch (...) {
         return false;  // out of memory: what was reached stays as it is
     }
@@ -462,7 +470,7 @@ std::uint32_t PendingRemovals::Release() noexcept {
             }
             if (!child.marked) {
                 if (!child.self) ++stayed;
-                left_.push_back(Stayed{child.path, static_cast<bool>(child.self)});
+                left_.push_back(Stayed{folder_.PathOf(frame::FolderEntry{child.name}), static_cast<bool>(child.self)});
             }
             Hold(child.current, -1);
             child.handle.reset();
@@ -484,7 +492,7 @@ bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::w
         folder->FlushEntries();
         UniqueFile deletable = folder->OpenSelfForRemoval();
         if (!deletable) return false;
-        if (pending != nullptr) return pending->Take(std::move(deletable), name, folder->path(), folder);
+        if (pending != nullptr) return pending->Take(std::move(deletable), name, folder);
         const std::wstring finalName = RenameThroughLetters(parent, deletable.get(), name);
         if (folder->RemoveThrough(deletable.get())) return true;
         if (finalName != name) (void)parent.RenameChild(deletable.get(), name);

@@ -64,19 +64,22 @@ std::wstring ObscureFileName(const std::wstring& path) noexcept;
 // file). SecureDelete never overwrites a link's target.
 [[nodiscard]] bool IsFileLink(const std::wstring& path) noexcept;
 
-// What a wipe removes from one folder, held there until the folder is done,
-// so that everything leaves the folder's index together once every name in
-// it has been obscured. A file system that removes an entry by shifting the
-// ones after it (NTFS) leaves a copy of what it shifted beyond the index's
-// end; while an original name is still in the folder (one that sorts after
-// the runs of one letter is the index's last entry) that copy would be of
-// it. Each child passes through the 26 names of its shape (its length and
-// its dots) in order, and children of one shape cannot hold one name at
-// once: one whose next name another child holds waits there, renamed as far
-// as it got, and goes on when that one has gone.
+// What a wipe removes from one folder. A file system that removes an entry
+// by shifting the ones after it (NTFS) leaves a copy of what it shifted
+// beyond the index's end; while a folder holds an original name that sorts
+// after the runs of one letter, that name is the index's last entry, and
+// every removal would copy it there. In such a folder everything waits
+// until the folder is done and then goes together, once every name in it
+// has been obscured. Each child passes through the 26 names of its shape
+// (its length and its dots) in order, and children of one shape cannot hold
+// one name at once: one whose next name another child holds waits there,
+// renamed as far as it got, and goes on when that one has gone. In any
+// other folder each child goes at once: the last entry at each removal is
+// then the run it ended with.
 class PendingRemovals {
 public:
-    explicit PendingRemovals(const frame::HeldFolder& folder) noexcept : folder_(folder) {}
+    // entries: the folder's listing.
+    PendingRemovals(const frame::HeldFolder& folder, const std::vector<frame::FolderEntry>& entries) noexcept;
     PendingRemovals(const PendingRemovals&) = delete;
     PendingRemovals& operator=(const PendingRemovals&) = delete;
     ~PendingRemovals() { (void)Release(); }
@@ -88,8 +91,7 @@ public:
     // through all of them, which may be only in Release. False when it
     // stays already: its removal failed, and it got its name back (self
     // then holds the folder again).
-    [[nodiscard]] bool Take(UniqueFile child, const std::wstring& name, const std::wstring& path,
-                            frame::HeldFolder* self = nullptr) noexcept;
+    [[nodiscard]] bool Take(UniqueFile child, const std::wstring& name, frame::HeldFolder* self = nullptr) noexcept;
 
     // Takes every waiting child through its last names, and lets everything
     // go. The number of files that stayed after all (their removal failed,
@@ -107,7 +109,6 @@ private:
         frame::HeldFolder self;  // a folder's own hold; none for a file
         std::wstring name;       // as listed
         std::wstring current;    // the name it has now
-        std::wstring path;       // for the reports
         wchar_t next = L'A';     // the next letter it passes through
         bool marked = false;     // through every name and marked for deletion
     };
@@ -118,6 +119,7 @@ private:
     bool IsHeld(const std::wstring& name) const;
 
     const frame::HeldFolder& folder_;
+    bool together_ = false;  // the folder holds a name that sorts after the runs
     std::vector<Child> children_;
     std::unordered_map<std::wstring, int> held_;  // the runs of one letter the children hold now
     std::vector<Stayed> left_;

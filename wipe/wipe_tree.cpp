@@ -153,7 +153,7 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         return;
     }
     // What goes from this folder goes together, once the level is done.
-    PendingRemovals pending(folder);
+    PendingRemovals pending(folder, entries);
     WipeEntries(folder, entries, listingText, files, folders, walk, pending);
     walk.summary.left += pending.Release();
 }

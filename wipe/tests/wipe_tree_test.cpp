@@ -566,12 +566,13 @@ TEST_F(FolderNames, RemovedFoldersAreRenamedThroughTheLettersOnceEmpty) {
 }
 
 TEST_F(FolderNames, EveryNameOfAFolderIsObscuredBeforeAnyOfItGoes) {
-    // Names of different shapes and of one shape (which pass through the
-    // same names, so that one waits for the other to go on), files and
-    // folders among them.
+    // Folders that hold a name NTFS sorts after the runs of one letter
+    // ("~" of an editor's lock file, "_"): names of different
+    // shapes and of one shape (which pass through the same names, so that
+    // one waits for the other to go on), files and folders among them.
     const std::string names = scratch_ / "names";
-    ASSERT_TRUE(kt::MakeTree(names, {"one.txt", "three.txt", "seventeen.doc", "inner\\x.bin", "same\\a1.txt",
-                                     "same\\b2.txt", "same\\c3.txt", "same\\d4.txt\\", "same\\eeeeeeeeee.txt"}));
+    ASSERT_TRUE(kt::MakeTree(names, {"one.txt", "three.txt", "~$seventeen.doc", "inner\\x.bin", "same\\a1.txt",
+                                     "same\\b2.txt", "same\\c3.txt", "same\\d4.txt\\", "same\\_e5.txt"}));
     const std::size_t whole = kt::ListFolder(names).size();
     const std::size_t wholeSame = kt::ListFolder(names + "\\same").size();
     EXPECT_EQ(Kestrune2(names.c_str(), 1, &Record), 0u);

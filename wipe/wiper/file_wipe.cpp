@@ -111,7 +111,7 @@ private:
         bool ok = true;
         {
             // What goes from the folder goes together, once it is done.
-            wipe::PendingRemovals pending(folder);
+            wipe::PendingRemovals pending(folder, entries);
             // Files before the folders below them, as the library's own walk does.
             for (const bool folders : {false, true}) {
                 for (const FolderEntry& entry : entries) {
