@@ -135,7 +135,9 @@ KESTRUNE_API int KESTRUNE_CALL IsVistaOrLater(void);
    renamed and deleted without overwriting; the caller bounds it). callback
    (may be null) gets each file's path and percent after every 65,536-byte
    block; nonzero stops the whole run, leaving the current file and all after
-   it in place. Links are never followed: a link met is removed as a link.
+   it in place. A folder goes after its contents, renamed 26 times like a
+   file once it is empty; one that keeps anything keeps its name. Links are
+   never followed: a link met is removed as a link.
    A file that cannot be overwritten (in use, the disk full) stays where it
    is, and so does every folder that holds it: nothing is deleted unwiped.
    An absent, empty or longer than 259 characters path does nothing. Always
@@ -161,7 +163,8 @@ KESTRUNE_API int KESTRUNE_CALL GetOptionFreeNum(void);
    reported: 0 means it ran and ended.
    path: at most 259 characters, no double quote; passes: 1 or more rounds. */
 
-/* Wipes a file, or a folder with everything below it and the folder itself. */
+/* Wipes a file, or a folder with everything below it and the folder itself,
+   renaming files and folders as Kestrune2 does. */
 KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback);
 /* Wipes the free space of the volume that holds a drive ("D:\") or folder. */
 KESTRUNE_API ResultCode KESTRUNE_CALL SafeFree(const char* path, int passes, WipeProgressCallback callback);
