@@ -358,6 +358,8 @@ struct NameLog {
     std::vector<std::string> flushedFolders;  // in the order of the flushes
     std::vector<std::size_t> flushedAt;       // how many renames came before each
     bool refuseFolderRemoval = false;
+    std::string refuseSecondOf;               // the deletion of the second file renamed to this fails
+    std::uint64_t firstIndex = 0, secondIndex = 0;
 };
 NameLog g_names;
 
@@ -407,7 +409,12 @@ LONG WINAPI RecordRename(HANDLE file, void* status, void* information, ULONG siz
         ::WideCharToMultiByte(CP_ACP, 0, rename->fileName, static_cast<int>(rename->fileNameLength / sizeof(WCHAR)),
                               name, sizeof name - 1, nullptr, nullptr);
         const std::string folder = FinalPathOf(rename->rootDirectory);
-        g_names.renames.push_back({folder, name, IsFolderHandle(file), IndexOf(file), kt::ListFolder(folder)});
+        const std::uint64_t index = IndexOf(file);
+        g_names.renames.push_back({folder, name, IsFolderHandle(file), index, kt::ListFolder(folder)});
+        if (!g_names.refuseSecondOf.empty() && name == g_names.refuseSecondOf) {
+            if (g_names.firstIndex == 0) g_names.firstIndex = index;
+            if (index != g_names.firstIndex && g_names.secondIndex == 0) g_names.secondIndex = index;
+        }
     }
     return g_realNtSetInformation(file, status, information, size, kind);
 }
@@ -432,7 +439,9 @@ BOOL WINAPI RecordFlush(HANDLE file) {
 }
 
 BOOL WINAPI MaybeRefuseFolderRemoval(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size) {
-    if (g_names.refuseFolderRemoval && kind == FileDispositionInfo && IsFolderHandle(file)) {
+    if (kind == FileDispositionInfo &&
+        ((g_names.refuseFolderRemoval && IsFolderHandle(file)) ||
+         (g_names.secondIndex != 0 && IndexOf(file) == g_names.secondIndex))) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -491,7 +500,7 @@ std::vector<std::string> ThroughTheLetters(const std::string& parent, const std:
 TEST_F(FolderNames, RemovedFoldersAreRenamedThroughTheLettersOnceEmpty) {
     struct Case {
         std::string pathText;         // below the tree
-        std::string held;             // a file held open without sharing ("" none)
+        std::string held;             // held open without delete sharing ("" none)
         std::string stopAt;           // where the callback stops ("" never)
         std::vector<std::string> renamed;  // the folders renamed and removed, below the scratch folder
     };
@@ -502,6 +511,8 @@ TEST_F(FolderNames, RemovedFoldersAreRenamedThroughTheLettersOnceEmpty) {
         {"\\*.tmp", "", "", {}},
         // A file left keeps its folders, under their names; the empty ones go.
         {"", "sub\\d.tmp", "", {"tree\\sub\\deep", "tree\\sub\\empty", "tree\\x.tmp"}},
+        // So does a folder held open by another program without delete sharing.
+        {"", "sub\\empty", "", {"tree\\sub\\deep", "tree\\x.tmp"}},
         // A stop keeps every folder still holding something.
         {"", "", "\\sub\\d.tmp", {}},
     };
@@ -516,7 +527,8 @@ TEST_F(FolderNames, RemovedFoldersAreRenamedThroughTheLettersOnceEmpty) {
         {
             std::unique_ptr<kt::OpenFileHold> hold;
             if (!c.held.empty()) {
-                hold = std::make_unique<kt::OpenFileHold>(tree_ + "\\" + c.held, 0);
+                hold = std::make_unique<kt::OpenFileHold>(tree_ + "\\" + c.held, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                          GENERIC_READ, FILE_FLAG_BACKUP_SEMANTICS);
                 ASSERT_TRUE(hold->ok());
             }
             (void)Kestrune2((tree_ + c.pathText).c_str(), 1, &Record);
@@ -600,6 +612,27 @@ TEST_F(FolderNames, EveryNameOfAFolderIsObscuredBeforeAnyOfItGoes) {
         if (passed.front() == "AA.AAA") ++ofTheShape;
     }
     EXPECT_EQ(ofTheShape, 4u);
+}
+
+TEST_F(FolderNames, AFileThatWaitedAndCannotGoStaysUnderItsName) {
+    // Of two files of one shape in a folder that holds a name sorting after
+    // the runs, the second waits for the first to go; its deletion fails.
+    const std::string same = scratch_ / "same";
+    ASSERT_TRUE(kt::MakeTree(same, {"a1.txt", "b2.txt", "_c3.txt"}));
+    g_names.refuseSecondOf = "AA.AAA";
+
+    EXPECT_EQ(Kestrune2(same.c_str(), 1, &Record), kKestrune2FilesLeft);
+    const std::vector<std::string> left = kt::ListFolder(same);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0] == "a1.txt" || left[0] == "b2.txt") << left[0];
+    // Through all 26 names, then its own again.
+    std::vector<std::string> passed;
+    for (const NameLog::Rename& rename : g_names.renames) {
+        if (rename.index == g_names.secondIndex) passed.push_back(same + "\\" + rename.name);
+    }
+    std::vector<std::string> expected = ThroughTheLetters(same, left[0]);
+    expected.push_back(same + "\\" + left[0]);
+    EXPECT_EQ(passed, expected);
 }
 
 TEST_F(FolderNames, AFolderThatCannotGoGetsItsNameBack) {
