@@ -454,7 +454,8 @@ bool HeldFolder::IsEmpty() const {
     for (FILE_INFO_BY_HANDLE_CLASS level = FileFullDirectoryRestartInfo;; level = FileFullDirectoryInfo) {
         if (!::GetFileInformationByHandleEx(handle_.get(), level, buffer.data(), static_cast<DWORD>(buffer.size()))) {
             const DWORD reason = ::GetLastError();
-            return reason == ERROR_NO_MORE_FILES || (level == FileFullDirectoryRestartInfo && reason == ERROR_FILE_NOT_FOUND);
+            return reason == ERROR_NO_MORE_FILES ||
+                   (level == FileFullDirectoryRestartInfo && reason == ERROR_FILE_NOT_FOUND);
         }
         bool holds = false;
         ForEachRecord<FILE_FULL_DIR_INFO>(buffer.data(), [&](const FILE_FULL_DIR_INFO&, std::wstring_view name) {

@@ -1,8 +1,8 @@
 #include "wipe/overwrite_engine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -376,7 +376,8 @@ void SecureDelete(const std::wstring& path, std::uint32_t, std::uint32_t, WipePr
     }
 }
 
-PendingRemovals::PendingRemovals(const frame::HeldFolder& folder, const std::vector<frame::FolderEntry>& entries) noexcept
+PendingRemovals::PendingRemovals(const frame::HeldFolder& folder,
+                                 const std::vector<frame::FolderEntry>& entries) noexcept
     : folder_(folder) {
     for (const frame::FolderEntry& entry : entries) {
         if (SortsAfterLetterRuns(entry.name)) together_ = true;

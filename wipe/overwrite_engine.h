@@ -153,6 +153,7 @@ FileOutcome SecureDeleteEntry(const frame::HeldFolder& folder, const frame::Fold
 // True when it is gone (with pending, of the parent: when it goes with the
 // parent's other children).
 [[nodiscard]] bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::wstring& name,
-                                                 frame::HeldFolder* folder, PendingRemovals* pending = nullptr) noexcept;
+                                                 frame::HeldFolder* folder,
+                                                 PendingRemovals* pending = nullptr) noexcept;
 
 }  // namespace kestrune::wipe

@@ -152,7 +152,7 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         if (FirstLevel == 0) ++walk.summary.left;
         return;
     }
-    // What goes from this folder goes together, once the level is done.
+    // What goes from this folder may wait for the rest of it.
     PendingRemovals pending(folder, entries);
     WipeEntries(folder, entries, listingText, files, folders, walk, pending);
     walk.summary.left += pending.Release();

@@ -556,10 +556,9 @@ TEST_F(FolderNames, RemovedFoldersAreRenamedThroughTheLettersOnceEmpty) {
             // Once empty: after every rename in it, and after its emptied
             // entries were written out.
             std::size_t firstRename = 0;
-            while (firstRename < g_names.renames.size() &&
-                   !(g_names.renames[firstRename].ofFolder &&
-                     g_names.renames[firstRename].folder + "\\" + g_names.renames[firstRename].name == expected.front())) {
-                ++firstRename;
+            for (; firstRename < g_names.renames.size(); ++firstRename) {
+                const NameLog::Rename& rename = g_names.renames[firstRename];
+                if (rename.ofFolder && rename.folder + "\\" + rename.name == expected.front()) break;
             }
             for (std::size_t i = firstRename; i < g_names.renames.size(); ++i) {
                 EXPECT_NE(g_names.renames[i].folder, full) << "a rename in the folder after its own";

@@ -102,7 +102,8 @@ private:
         return false;
     }
 
-    bool Folder(const HeldFolder& parent, const FolderEntry& self, HeldFolder folder, wipe::PendingRemovals* parentPending) {
+    bool Folder(const HeldFolder& parent, const FolderEntry& self, HeldFolder folder,
+                wipe::PendingRemovals* parentPending) {
         std::vector<FolderEntry> entries;
         if (!folder.List(&entries)) {
             progress_.Error("cannot list the folder " + Quoted(folder.path()));
@@ -110,7 +111,7 @@ private:
         }
         bool ok = true;
         {
-            // What goes from the folder goes together, once it is done.
+            // What goes from the folder may wait for the rest of it.
             wipe::PendingRemovals pending(folder, entries);
             // Files before the folders below them, as the library's own walk does.
             for (const bool folders : {false, true}) {
