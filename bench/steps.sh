@@ -209,6 +209,7 @@ if [[ " $parts " == *" small "* ]]; then
     row "  Kestrune2 / the same calls under Wine" "$(ratio "$k" "$winefloor")"
     row "  the same calls under Wine / native floor" "$(ratio "$winefloor" "$native")"
     if [ -n "$before" ]; then
+        row "  Kestrune2 / the earlier build" "$(ratio "$k" "$(median "$before_times")")"
         row "  earlier build / native floor" "$(ratio "$(median "$before_times")" "$native")"
         row "  earlier build / shred -u -n 3" "$(ratio "$(median "$before_times")" "$shred")"
     fi

@@ -479,31 +479,67 @@ bool HeldFolder::DeleteFile(const FolderEntry& entry, bool clearAttributes) cons
 }
 
 bool HeldFolder::RemoveSelf() noexcept {
-    if (!handle_) return false;
+    const UniqueFile deletable = OpenSelfForRemoval();
+    return deletable && RemoveThrough(deletable.get());
+}
+
+UniqueFile HeldFolder::OpenSelfForRemoval() const noexcept {
+    if (!handle_) return UniqueFile();
     // The same folder with the right to delete it, without a lookup by name.
-    UniqueFile reopened;
-    if (!deletable_) {
-        reopened.reset(::ReOpenFile(handle_.get(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
-                                    FILE_FLAG_BACKUP_SEMANTICS));
-    }
-    const HANDLE deletable = deletable_ ? handle_.get() : reopened.get();
-    bool marked = false;
-    if (deletable != nullptr && deletable != INVALID_HANDLE_VALUE) {
-        constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-        if ((attributes_ & kKept) != 0) {
-            UniqueFile attributes;
-            if (!deletable_) {
-                attributes.reset(::ReOpenFile(handle_.get(), FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll,
-                                              FILE_FLAG_BACKUP_SEMANTICS));
-            }
-            (void)SetAttributesOfHandle(deletable_ ? handle_.get() : attributes.get(), FILE_ATTRIBUTE_DIRECTORY);
+    UniqueFile deletable;
+    if (deletable_) {
+        // Opened with the rights already: the same handle, once more.
+        HANDLE copy = nullptr;
+        if (::DuplicateHandle(::GetCurrentProcess(), handle_.get(), ::GetCurrentProcess(), &copy, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS)) {
+            deletable.reset(copy);
         }
-        marked = MarkForDeletion(deletable);
+    } else {
+        deletable.reset(::ReOpenFile(handle_.get(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                     FILE_FLAG_BACKUP_SEMANTICS));
     }
-    if (!marked) return false;  // still held: the caller may empty it and try again
-    reopened.reset();
+    if (!deletable) return deletable;
+    constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if ((attributes_ & kKept) != 0) {
+        UniqueFile attributes;
+        if (!deletable_) {
+            attributes.reset(::ReOpenFile(handle_.get(), FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                          FILE_FLAG_BACKUP_SEMANTICS));
+        }
+        (void)SetAttributesOfHandle(deletable_ ? deletable.get() : attributes.get(), FILE_ATTRIBUTE_DIRECTORY);
+    }
+    return deletable;
+}
+
+bool HeldFolder::RemoveThrough(HANDLE deletable) noexcept {
+    if (!handle_ || !MarkForDeletion(deletable)) return false;  // still held: the caller may empty it and try again
     handle_.reset();
     return true;
+}
+
+bool HeldFolder::IsEmpty() const {
+    if (!handle_) return false;
+    std::vector<unsigned char> buffer(kListingBuffer);
+    for (FILE_INFO_BY_HANDLE_CLASS level = FileFullDirectoryRestartInfo;; level = FileFullDirectoryInfo) {
+        if (!::GetFileInformationByHandleEx(handle_.get(), level, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+            const DWORD reason = ::GetLastError();
+            return reason == ERROR_NO_MORE_FILES ||
+                   (level == FileFullDirectoryRestartInfo && reason == ERROR_FILE_NOT_FOUND);
+        }
+        bool holds = false;
+        ForEachRecord<FILE_FULL_DIR_INFO>(buffer.data(), [&](const FILE_FULL_DIR_INFO&, std::wstring_view name) {
+            if (name != L"." && name != L"..") holds = true;
+        });
+        if (holds) return false;
+    }
+}
+
+void HeldFolder::FlushEntries() const noexcept {
+    if (!handle_) return;
+    // Flushing asks for the right to add to the folder.
+    const UniqueFile writable(::ReOpenFile(handle_.get(), FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | SYNCHRONIZE,
+                                           kShareAll, FILE_FLAG_BACKUP_SEMANTICS));
+    if (writable) (void)::FlushFileBuffers(writable.get());
 }
 
 bool HeldFolder::IsOwnName(HANDLE file, std::wstring_view name) const {

@@ -182,6 +182,27 @@ public:
     // handle, and releases it; a folder that cannot go stays held.
     [[nodiscard]] bool RemoveSelf() noexcept;
 
+    // This folder's own handle again, with the right to rename and delete
+    // it (its read-only, hidden and system attributes cleared), never
+    // looked up by name; empty when the platform refuses it. A walk that
+    // renames the folder in its parent before removing it renames and
+    // removes through this.
+    UniqueFile OpenSelfForRemoval() const noexcept;
+
+    // Removes this folder through a handle of OpenSelfForRemoval and
+    // releases it; a folder that cannot go stays held.
+    [[nodiscard]] bool RemoveThrough(HANDLE deletable) noexcept;
+
+    // True when the folder lists nothing but its dots. A name that no
+    // listing hands on (no Windows name) counts as something; a folder
+    // that cannot be listed is not known to be empty.
+    [[nodiscard]] bool IsEmpty() const;
+
+    // Asks the file system to write the folder's entries as they are now
+    // to the storage. One that drops a removed folder's blocks unwritten
+    // (ext4) would otherwise keep the names its entries had on the disk.
+    void FlushEntries() const noexcept;
+
     // Whether a name (of a file opened relative to this folder) reaches
     // data in this folder: the platform's rendering of the file's final
     // path is this folder's own joined with the name. Unsure (a place the

@@ -173,14 +173,15 @@ KESTRUNE_API int KESTRUNE_CALL IsVistaOrLater(void);
    nothing wiped). callback (may be null) gets each file's path and percent
    after every 65,536-byte block; nonzero stops the whole run: the file in
    progress keeps its name and size but is partly overwritten (the blocks
-   reported so far), the files after it are untouched. Links are never
-   followed: a link met is removed as a link; a name swapped for a link
-   while the wipe runs is left alone; a file whose data have other names
-   loses only this name, its data are not overwritten. A file that cannot be
-   overwritten (in use, written by another program, the disk full) stays
-   where it is, and so does every folder that holds it: nothing is deleted
-   unwiped. An absent, empty or longer than 259 characters path does
-   nothing. Returns 0 when every file found was wiped (or nothing was
+   reported so far), the files after it are untouched. A folder goes after
+   its contents, renamed 26 times like a file once it is empty; one that
+   keeps anything keeps its name. Links are never followed: a link met is
+   removed as a link; a name swapped for a link while the wipe runs is left
+   alone; a file whose data have other names loses only this name, its data
+   are not overwritten. A file that cannot be overwritten (in use, written
+   by another program, the disk full) stays where it is, and so does every
+   folder that holds it: nothing is deleted unwiped. An absent, empty or
+   longer than 259 characters path does nothing. Returns 0 when every file found was wiped (or nothing was
    found), KESTRUNE_KESTRUNE2_FILES_LEFT when a file found stayed other than
    by the callback's stop. */
 KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, WipeProgressCallback callback);
@@ -212,7 +213,8 @@ KESTRUNE_API int KESTRUNE_CALL GetOptionFreeNum(void);
    characters, no double quote, no device path ("\\.\..."); passes: 1 or
    more rounds. A bare drive root names no folder to wipe. */
 
-/* Wipes a file, or a folder with everything below it and the folder itself. */
+/* Wipes a file, or a folder with everything below it and the folder itself,
+   renaming files and folders as Kestrune2 does. */
 KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback);
 /* Wipes the free space of the volume that holds a drive ("D:\") or folder. */
 KESTRUNE_API ResultCode KESTRUNE_CALL SafeFree(const char* path, int passes, WipeProgressCallback callback);

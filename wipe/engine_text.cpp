@@ -23,6 +23,25 @@ std::wstring ObscuredName(std::wstring_view path, wchar_t letter) {
     return working;
 }
 
+bool IsLetterRun(std::wstring_view name) noexcept {
+    wchar_t letter = 0;
+    for (wchar_t c : name) {
+        if (c == L'.') continue;
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        if (c < L'A' || c > L'Z' || (letter != 0 && c != letter)) return false;
+        letter = c;
+    }
+    return letter != 0;
+}
+
+bool SortsAfterLetterRuns(std::wstring_view name) noexcept {
+    for (wchar_t c : name) {
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        if (c != L'Z') return c > L'Z';
+    }
+    return false;
+}
+
 int ProgressPercent(std::uint64_t done, std::uint64_t last) noexcept {
     if (last == 0) return 100;
     return static_cast<int>(done * 100 / last);

@@ -23,6 +23,16 @@ std::wstring ObscuredName(std::wstring_view path, wchar_t letter);
 // (dots stay where they are, so the result is ObscuredName of the original).
 void ObscureName(std::wstring* path, wchar_t letter) noexcept;
 
+// True when the units of the name that are not dots are all one ASCII
+// letter, without regard to case: a name the renames could give it, which
+// any other name of the same shape (ObscuredName with 'A') passes through.
+bool IsLetterRun(std::wstring_view name) noexcept;
+
+// True when NTFS's order of names (compared in capitals, unit by unit)
+// puts the name after every run of one letter of any shape: its first
+// character that is not a 'Z' comes after 'Z' (Cyrillic, CJK, "_", "~").
+bool SortsAfterLetterRuns(std::wstring_view name) noexcept;
+
 // Percent of a file after done of its first last bytes are overwritten,
 // truncated (last > 0).
 int ProgressPercent(std::uint64_t done, std::uint64_t last) noexcept;

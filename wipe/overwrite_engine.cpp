@@ -1,5 +1,6 @@
 #include "wipe/overwrite_engine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +25,6 @@ unsigned char* PatternBuffers[kPatternCount] = {};
 namespace {
 
 using frame::TraceLog;
-
-constexpr int kLetters = 26;  // 'A' to 'Z'
 
 bool MakePatterns() noexcept {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -72,24 +71,42 @@ constexpr DWORD kClearedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HI
 // file that keeps growing past this many rounds stays, reported.
 constexpr int kGrowthRounds = 8;
 
+// Renames the open child through the letters from *next on in its held
+// folder, as long as waits(name) does not ask it to wait for a name; the
+// name it ends with is *current, the letter it waits for *next (past 'Z'
+// once it is through). A rename that fails ends the renaming.
+template <typename Waits>
+void RenameOnward(const frame::HeldFolder& folder, HANDLE child, const std::wstring& name, wchar_t* next,
+                  std::wstring* current, Waits waits) {
+    std::wstring renamed = name;
+    for (; *next <= L'Z'; ++*next) {
+        ObscureName(&renamed, *next);
+        if (waits(renamed)) return;
+        if (!folder.RenameChild(child, renamed)) {
+            *next = L'Z' + 1;
+            return;
+        }
+        current->assign(renamed);
+    }
+}
+
 // Renames the open file through the letters in its held folder; the name it
 // ends with. Stops at the first rename that fails.
 std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, const std::wstring& name) {
     std::wstring finalName = name;
-    std::wstring working = name;
-    for (int i = 0; i < kLetters; ++i) {
-        ObscureName(&working, static_cast<wchar_t>(L'A' + i));
-        if (!folder.RenameChild(file, working)) break;
-        finalName = working;
-    }
+    wchar_t next = L'A';
+    RenameOnward(folder, file, name, &next, &finalName, [](const std::wstring&) { return false; });
     return finalName;
 }
 
-// The renames and the deletion through the handle, in the held folder. The
-// file goes when the handle is closed; one that cannot go gets back the
-// name it had on entry. False when it stays.
-bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name) noexcept {
+// The renames and the deletion of a child through its handle, in its held
+// folder: at once, the child going when the handle is closed, or through
+// the folder's pending removals. A child that cannot go gets back the name
+// it had on entry. False when it stays.
+bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name,
+                             PendingRemovals* pending) noexcept {
     try {
+        if (pending != nullptr) return pending->Take(std::move(file), name);
         const std::wstring finalName = RenameThroughLetters(folder, file.get(), name);
         if (frame::MarkForDeletion(file.get())) return true;
         if (finalName != name) (void)folder.RenameChild(file.get(), name);
@@ -100,13 +117,14 @@ bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, c
 }
 
 // A link listed as one: renamed and removed as itself, never its target.
-FileOutcome RemoveListedLink(const frame::HeldFolder& folder, const frame::FolderEntry& entry) {
+FileOutcome RemoveListedLink(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
+                             PendingRemovals* pending) {
     TraceLog("SecureDelete link, not overwritten");
     if (WipeCancelled != 0) return FileOutcome::kStopped;
     frame::HeldFile link;
     const frame::OpenOutcome outcome = folder.OpenFile(entry, DELETE, kShareAll, &link);
     if (outcome == frame::OpenOutcome::kLink && link.link == frame::LinkForm::kMarked) {
-        if (RemoveUnderObscuredName(folder, std::move(link.handle), entry.name)) return FileOutcome::kLinkGone;
+        if (RemoveUnderObscuredName(folder, std::move(link.handle), entry.name, pending)) return FileOutcome::kLinkGone;
         return FileOutcome::kLeft;
     }
     // Wine opens the target of a Linux symlink even so: the link stays.
@@ -219,9 +237,9 @@ bool OverwriteOpenFile(HANDLE file, const std::wstring& path, std::uint64_t size
     return true;
 }
 
-FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
-                      WipeProgressCallback callback) {
-    if (entry.kind == frame::EntryKind::kLink) return RemoveListedLink(folder, entry);
+FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry, WipeProgressCallback callback,
+                      PendingRemovals* pending) {
+    if (entry.kind == frame::EntryKind::kLink) return RemoveListedLink(folder, entry, pending);
     const std::wstring path = folder.PathOf(entry);
     frame::HeldFile file;
     bool renamable = false;
@@ -233,7 +251,7 @@ FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry&
             if (file.link == frame::LinkForm::kMarked) {
                 frame::FolderEntry link = entry;
                 link.kind = frame::EntryKind::kLink;
-                return RemoveListedLink(folder, link);
+                return RemoveListedLink(folder, link, pending);
             }
             // Wine renames and deletes the target of such a link, never the
             // link: it stays, and so does its target.
@@ -258,7 +276,7 @@ FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry&
         // they are not this wipe's to overwrite. Only this name goes.
         TraceLog("SecureDelete data shared with another name, only this name removed");
         if (WipeCancelled != 0) return FileOutcome::kStopped;
-        if (renamable && RemoveUnderObscuredName(folder, std::move(file.handle), entry.name)) {
+        if (renamable && RemoveUnderObscuredName(folder, std::move(file.handle), entry.name, pending)) {
             return FileOutcome::kNameOnly;
         }
         return FileOutcome::kLeft;
@@ -273,8 +291,8 @@ FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry&
         return FileOutcome::kLeft;
     }
     if (!renamable) return FileOutcome::kLeft;
-    return RemoveUnderObscuredName(folder, std::move(file.handle), entry.name) ? FileOutcome::kWiped
-                                                                              : FileOutcome::kLeft;
+    return RemoveUnderObscuredName(folder, std::move(file.handle), entry.name, pending) ? FileOutcome::kWiped
+                                                                                       : FileOutcome::kLeft;
 }
 
 // The folder and the entry of a file given by its path: its folder held,
@@ -354,17 +372,144 @@ void SecureDelete(const std::wstring& path, std::uint32_t, std::uint32_t, WipePr
             TraceLog("SecureDelete CreateFile failed!");
             return;
         }
-        (void)WipeEntry(folder, entry, callback);
+        (void)WipeEntry(folder, entry, callback, nullptr);
     } catch (...) {
         TraceLog("SecureDelete CreateFile failed!");  // unsure what it is: nothing is touched
     }
 }
 
+PendingRemovals::PendingRemovals(const frame::HeldFolder& folder,
+                                 const std::vector<frame::FolderEntry>& entries) noexcept
+    : folder_(folder) {
+    for (const frame::FolderEntry& entry : entries) {
+        if (SortsAfterLetterRuns(entry.name)) together_ = true;
+    }
+}
+
+bool PendingRemovals::IsHeld(const std::wstring& name) const {
+    if (held_.empty()) return false;
+    const auto found = held_.find(name);
+    return found != held_.end() && found->second > 0;
+}
+
+void PendingRemovals::Hold(const std::wstring& name, int change) {
+    // Only a run of one letter can be a name that another child passes
+    // through; the renames give them in capitals. Children that go at once
+    // hold nothing.
+    if (!together_ || !IsLetterRun(name)) return;
+    std::wstring key = name;
+    for (wchar_t& c : key) {
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    }
+    if ((held_[key] += change) <= 0) held_.erase(key);
+}
+
+bool PendingRemovals::Remove(Child& child) noexcept {
+    return child.self ? child.self.RemoveThrough(child.handle.get()) : frame::MarkForDeletion(child.handle.get());
+}
+
+void PendingRemovals::Advance(Child& child) {
+    Hold(child.current, -1);
+    RenameOnward(folder_, child.handle.get(), child.name, &child.next, &child.current,
+                 [&](const std::wstring& renamed) { return IsHeld(renamed); });
+    Hold(child.current, +1);
+    if (child.next <= L'Z') return;  // waits for a name another child holds
+    child.marked = Remove(child);
+    if (!child.marked && child.current != child.name) {
+        Hold(child.current, -1);
+        if (folder_.RenameChild(child.handle.get(), child.name)) child.current = child.name;
+        Hold(child.current, +1);
+    }
+}
+
+bool PendingRemovals::Take(UniqueFile handle, const std::wstring& name, frame::HeldFolder* self) noexcept {
+    // Each held file keeps its resources: a folder of very many entries
+    // goes in batches.
+    constexpr std::size_t kMostHeld = 512;
+    try {
+        Child child;
+        child.handle = std::move(handle);
+        if (self != nullptr) child.self = std::move(*self);
+        child.name = name;
+        child.current = name;
+        // One that could not take even its first name would wait under its
+        // own: the others go first.
+        if (together_ && (children_.size() >= kMostHeld || IsHeld(ObscuredName(name, L'A')))) (void)Release();
+        Hold(child.current, +1);
+        Advance(child);
+        if (child.next > L'Z' && !child.marked) {
+            Hold(child.current, -1);
+            if (self != nullptr) *self = std::move(child.self);
+            return false;
+        }
+        if (together_) children_.push_back(std::move(child));
+        return true;  // (or it goes now, as its handle closes)
+    } catch (...) {
+        return false;  // out of memory: what was reached stays as it is
+    }
+}
+
+std::uint32_t PendingRemovals::Release() noexcept {
+    std::uint32_t stayed = 0;
+    try {
+        // Those through all their names go first; each one waiting then
+        // takes the names they freed, the one nearest the end first, and
+        // goes at once, freeing its own for the next.
+        std::vector<Child> waiting;
+        for (Child& child : children_) {
+            if (!child.marked) waiting.push_back(std::move(child));
+        }
+        children_.clear();
+        held_.clear();
+        for (const Child& child : waiting) Hold(child.current, +1);
+        std::sort(waiting.begin(), waiting.end(), [](const Child& a, const Child& b) { return a.next > b.next; });
+        for (Child& child : waiting) {
+            Advance(child);
+            if (child.next <= L'Z') {
+                // Still held by what is not this folder's to let go: it
+                // stays as far as it got, and goes.
+                child.next = L'Z' + 1;
+                child.marked = Remove(child);
+            }
+            if (!child.marked) {
+                if (!child.self) ++stayed;
+                left_.push_back(Stayed{folder_.PathOf(frame::FolderEntry{child.name}), static_cast<bool>(child.self)});
+            }
+            Hold(child.current, -1);
+            child.handle.reset();
+        }
+    } catch (...) {
+        children_.clear();  // out of memory: what was marked goes, the rest stays
+    }
+    return stayed;
+}
+
+bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::wstring& name,
+                                   frame::HeldFolder* folder, PendingRemovals* pending) noexcept {
+    try {
+        // A folder that keeps anything keeps its name.
+        if (!*folder || !folder->IsEmpty()) return false;
+        // Its emptied entries reach the disk before the folder goes: a file
+        // system that drops a removed folder's blocks unwritten would keep
+        // the names they had there.
+        folder->FlushEntries();
+        UniqueFile deletable = folder->OpenSelfForRemoval();
+        if (!deletable) return false;
+        if (pending != nullptr) return pending->Take(std::move(deletable), name, folder);
+        const std::wstring finalName = RenameThroughLetters(parent, deletable.get(), name);
+        if (folder->RemoveThrough(deletable.get())) return true;
+        if (finalName != name) (void)parent.RenameChild(deletable.get(), name);
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
 FileOutcome SecureDeleteEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
-                              WipeProgressCallback callback) noexcept {
+                              WipeProgressCallback callback, PendingRemovals* pending) noexcept {
     TraceLog("SecureDelete IN: ", folder.PathOf(entry));
     try {
-        return WipeEntry(folder, entry, callback);
+        return WipeEntry(folder, entry, callback, pending);
     } catch (...) {
         return FileOutcome::kLeft;
     }

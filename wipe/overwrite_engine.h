@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "frame/folder_walk.h"
+#include "frame/win_handle.h"
 #include "kestrune.h"
 
 namespace kestrune::wipe {
@@ -61,6 +64,67 @@ std::wstring ObscureFileName(const std::wstring& path) noexcept;
 // file). SecureDelete never overwrites a link's target.
 [[nodiscard]] bool IsFileLink(const std::wstring& path) noexcept;
 
+// What a wipe removes from one folder. A file system that removes an entry
+// by shifting the ones after it (NTFS) leaves a copy of what it shifted
+// beyond the index's end; while a folder holds an original name that sorts
+// after the runs of one letter, that name is the index's last entry, and
+// every removal would copy it there. In such a folder everything waits
+// until the folder is done and then goes together, once every name in it
+// has been obscured. Each child passes through the 26 names of its shape
+// (its length and its dots) in order, and children of one shape cannot hold
+// one name at once: one whose next name another child holds waits there,
+// renamed as far as it got, and goes on when that one has gone. In any
+// other folder each child goes at once: the last entry at each removal is
+// then the run it ended with.
+class PendingRemovals {
+public:
+    // entries: the folder's listing.
+    PendingRemovals(const frame::HeldFolder& folder, const std::vector<frame::FolderEntry>& entries) noexcept;
+    PendingRemovals(const PendingRemovals&) = delete;
+    PendingRemovals& operator=(const PendingRemovals&) = delete;
+    ~PendingRemovals() { (void)Release(); }
+
+    // A child of the folder, open through child with the right to rename
+    // and delete it, listed as name: renamed through the letters as far as
+    // the names held here let it, and removed (marked for deletion; a held
+    // folder, given as self, through its RemoveThrough) once it has passed
+    // through all of them, which may be only in Release. False when it
+    // stays already: its removal failed, and it got its name back (self
+    // then holds the folder again).
+    [[nodiscard]] bool Take(UniqueFile child, const std::wstring& name, frame::HeldFolder* self = nullptr) noexcept;
+
+    // Takes every waiting child through its last names, and lets everything
+    // go. The number of files that stayed after all (their removal failed,
+    // they have their names back); every child that stayed in Left().
+    std::uint32_t Release() noexcept;
+    struct Stayed {
+        std::wstring path;
+        bool folder;
+    };
+    const std::vector<Stayed>& Left() const noexcept { return left_; }
+
+private:
+    struct Child {
+        UniqueFile handle;
+        frame::HeldFolder self;  // a folder's own hold; none for a file
+        std::wstring name;       // as listed
+        std::wstring current;    // the name it has now
+        wchar_t next = L'A';     // the next letter it passes through
+        bool marked = false;     // through every name and marked for deletion
+    };
+
+    void Advance(Child& child);
+    bool Remove(Child& child) noexcept;
+    void Hold(const std::wstring& name, int change);
+    bool IsHeld(const std::wstring& name) const;
+
+    const frame::HeldFolder& folder_;
+    bool together_ = false;  // the folder holds a name that sorts after the runs
+    std::vector<Child> children_;
+    std::unordered_map<std::wstring, int> held_;  // the runs of one letter the children hold now
+    std::vector<Stayed> left_;
+};
+
 // Wipes one file: the last byte, then every block, overwritten; callback (if
 // any) told the file's percent after each block and may stop the wipe (then
 // WipeCancelled = 1 and the file stays in place); then renamed and deleted.
@@ -77,7 +141,19 @@ void SecureDelete(const std::wstring& path, std::uint32_t sizeHigh, std::uint32_
 // that folder. A link is removed as a link (renamed first), a link the
 // platform shows as a plain file stays, and a file whose data have other
 // names loses only this name: shared data are never overwritten.
+// With pending (of that folder), a file that goes waits there until the
+// folder is done.
 FileOutcome SecureDeleteEntry(const frame::HeldFolder& folder, const frame::FolderEntry& entry,
-                              WipeProgressCallback callback) noexcept;
+                              WipeProgressCallback callback, PendingRemovals* pending = nullptr) noexcept;
+
+// Removes a folder a wipe has emptied, which its held parent lists under
+// name: renamed through the letters as a file is, within the parent through
+// its own handle, then removed; one that cannot go gets its name back and
+// stays held. A folder that still holds anything keeps its name and stays.
+// True when it is gone (with pending, of the parent: when it goes with the
+// parent's other children).
+[[nodiscard]] bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::wstring& name,
+                                                 frame::HeldFolder* folder,
+                                                 PendingRemovals* pending = nullptr) noexcept;
 
 }  // namespace kestrune::wipe

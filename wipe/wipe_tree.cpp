@@ -71,27 +71,35 @@ struct Walk {
     WipeSummary summary;
 };
 
-void RemoveWipedFolder(HeldFolder folder) noexcept {
-    if (folder.RemoveSelf()) return;
+void RemoveWipedFolder(const HeldFolder& parent, const FolderEntry& entry, HeldFolder folder,
+                       PendingRemovals& pending) noexcept {
+    if (RemoveFolderUnderObscuredName(parent, entry.name, &folder, &pending)) return;
     // A file the wipe could not overwrite (in use, the disk full, ...)
-    // stays for the user to see, and so do the folders that hold it: only a
-    // tree of empty folders goes, and nothing is followed through a link.
-    (void)frame::RemoveTree(std::move(folder), frame::TreeRemoval::kEmptyFoldersOnly);
+    // stays for the user to see, and so do the folders that hold it: only
+    // empty folders (come since the listing) go, and nothing is followed
+    // through a link.
+    try {
+        std::vector<FolderEntry> entries;
+        if (!folder || !folder.List(&entries) || entries.empty()) return;  // empty: it cannot go
+        for (const FolderEntry& inside : entries) {
+            if (inside.kind != EntryKind::kFolder ||
+                !frame::RemoveTreeEntry(folder, inside, frame::TreeRemoval::kEmptyFoldersOnly)) {
+                return;
+            }
+        }
+        (void)RemoveFolderUnderObscuredName(parent, entry.name, &folder, &pending);
+    } catch (...) {
+        // Out of memory: the folder stays.
+    }
 }
 
-// One level: its files, then its folders, each folder walked and removed
-// after its contents. listingText: what a failed listing traces.
 void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const NameChoice& files,
-               const NameChoice& folders, Walk& walk) {
-    std::vector<FolderEntry> entries;
-    if (!folder.List(&entries)) {
-        TraceLog("FindFirstFile failed");
-        TraceLog("", listingText);
-        // A folder below the caller's path that cannot be listed keeps
-        // whatever it holds.
-        if (FirstLevel == 0) ++walk.summary.left;
-        return;
-    }
+               const NameChoice& folders, Walk& walk);
+
+// The entries of one level: its files, then its folders, each folder walked
+// and removed after its contents; what goes waits in pending.
+void WipeEntries(const HeldFolder& folder, const std::vector<FolderEntry>& entries, const std::wstring& listingText,
+                 const NameChoice& files, const NameChoice& folders, Walk& walk, PendingRemovals& pending) {
     const std::vector<const FolderEntry*> chosenFiles = files.Of(entries);
     // A listing of every name finds at least the folder's dots; one that
     // finds nothing did not start.
@@ -104,7 +112,7 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         TraceLog("", folder.PathOf(*entry));
         if (entry->IsFolderEntry()) continue;
         ++walk.summary.found;
-        if (LeftInPlace(SecureDeleteEntry(folder, *entry, walk.callback))) ++walk.summary.left;
+        if (LeftInPlace(SecureDeleteEntry(folder, *entry, walk.callback, &pending))) ++walk.summary.left;
         if (WipeCancelled != 0) return;
     }
     FirstLevel = 0;
@@ -129,8 +137,26 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         }
         WipeLevel(child, JoinName(child.path(), walk.lowerPattern), walk.lowerFiles, NameChoice::All(), walk);
         if (WipeCancelled != 0) return;  // this folder stays
-        if (RemoveFolders != 0) RemoveWipedFolder(std::move(child));
+        if (RemoveFolders != 0) RemoveWipedFolder(folder, *entry, std::move(child), pending);
     }
+}
+
+// One level. listingText: what a failed listing traces.
+void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const NameChoice& files,
+               const NameChoice& folders, Walk& walk) {
+    std::vector<FolderEntry> entries;
+    if (!folder.List(&entries)) {
+        TraceLog("FindFirstFile failed");
+        TraceLog("", listingText);
+        // A folder below the caller's path that cannot be listed keeps
+        // whatever it holds.
+        if (FirstLevel == 0) ++walk.summary.left;
+        return;
+    }
+    // What goes from this folder may wait for the rest of it.
+    PendingRemovals pending(folder, entries);
+    WipeEntries(folder, entries, listingText, files, folders, walk, pending);
+    walk.summary.left += pending.Release();
 }
 
 }  // namespace

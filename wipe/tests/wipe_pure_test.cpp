@@ -43,6 +43,38 @@ TEST(ObscuredName, EveryUnitOfTheNameButDots) {
     }
 }
 
+TEST(ObscuredName, RunsAndWhereNamesSortAgainstThem) {
+    struct Case {
+        const wchar_t* name;
+        bool letterRun;    // a name the renames could give
+        bool sortsAfter;   // after every run of one letter, in capitals
+    };
+    const Case cases[] = {
+        {L"AAAAAA.AAA", true, false},
+        {L"zz.zzz", true, false},           // in any case
+        {L".QQQ.Q", true, false},
+        {L"ZZZZ", true, false},
+        {L"AAAB.AAA", false, false},
+        {L"report.doc", false, false},
+        {L"...", false, false},             // no letter at all
+        {L"A1.AAA", false, false},
+        {L"\u00C4\u00C4.txt", false, true},   // letters beyond ASCII are no run, and sort after
+        {L"\u0416\u0443\u043A.txt", false, true},
+        {L"\u65E5\u672C", false, true},
+        {L"~$draft.docx", false, true},
+        {L"_notes", false, true},
+        {L"zz_top", false, true},           // after the 'Z's, a character beyond 'Z'
+        {L"zzz.txt", false, false},         // the dot comes before 'Z'
+        {L"Zebra", false, false},
+        {L"0001.jpg", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        EXPECT_EQ(IsLetterRun(c.name), c.letterRun);
+        EXPECT_EQ(SortsAfterLetterRuns(c.name), c.sortsAfter);
+    }
+}
+
 TEST(NamePartStart, AfterTheLastSeparator) {
     EXPECT_EQ(NamePartStart(L"C:\\a\\b.txt"), 5u);
     EXPECT_EQ(NamePartStart(L"C:\\a/b\\c"), 7u);

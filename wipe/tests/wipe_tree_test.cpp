@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -368,6 +370,329 @@ TEST_F(WipeTree, AFileThatCannotBeWipedStaysWithItsFolders) {
             EXPECT_EQ(WipeCancelled, 0);
         }
     }
+}
+
+// ---- What becomes of the folders' names, seen through the system calls ----
+
+struct NameLog {
+    struct Rename {
+        std::string folder;   // the folder the new name is given in
+        std::string name;     // the new name
+        bool ofFolder;        // what is renamed is a folder
+        std::uint64_t index;  // the file index of what is renamed
+        std::vector<std::string> listing;  // what that folder lists at that moment
+    };
+    std::vector<Rename> renames;
+    std::vector<std::string> flushedFolders;  // in the order of the flushes
+    std::vector<std::size_t> flushedAt;       // how many renames came before each
+    bool refuseFolderRemoval = false;
+    std::string refuseSecondOf;               // the deletion of the second file renamed to this fails
+    std::uint64_t firstIndex = 0, secondIndex = 0;
+};
+NameLog g_names;
+
+using NtSetInformationFileFn = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
+using GetProcFn = FARPROC(WINAPI*)(HMODULE, LPCSTR);
+using FlushFn = BOOL(WINAPI*)(HANDLE);
+NtSetInformationFileFn g_realNtSetInformation = nullptr;
+GetProcFn g_realGetProc = nullptr;
+FlushFn g_realFlush = nullptr;
+
+// The layout of the native rename's information (natural alignment).
+struct RenameInformation {
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    ULONG fileNameLength;
+    WCHAR fileName[1];
+};
+
+std::string FinalPathOf(HANDLE handle) {
+    char path[600] = {};
+    const DWORD length = ::GetFinalPathNameByHandleA(handle, path, sizeof path, 0);
+    return length > 4 && length < sizeof path ? std::string(path + 4) : std::string();  // without the \\?\ prefix
+}
+
+bool IsFolderHandle(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return ::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::uint64_t IndexOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(handle, &info)) return 0;
+    return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+}
+
+// A name the renames give: one capital letter in every place but the dots.
+bool IsObscured(const std::string& name) {
+    const std::size_t letter = name.find_first_not_of('.');
+    return letter != std::string::npos && name[letter] >= 'A' && name[letter] <= 'Z' &&
+           name.find_first_not_of(std::string(".") + name[letter]) == std::string::npos;
+}
+
+LONG WINAPI RecordRename(HANDLE file, void* status, void* information, ULONG size, int kind) {
+    if (kind == 10) {
+        const auto* rename = static_cast<const RenameInformation*>(information);
+        char name[600] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, rename->fileName, static_cast<int>(rename->fileNameLength / sizeof(WCHAR)),
+                              name, sizeof name - 1, nullptr, nullptr);
+        const std::string folder = FinalPathOf(rename->rootDirectory);
+        const std::uint64_t index = IndexOf(file);
+        g_names.renames.push_back({folder, name, IsFolderHandle(file), index, kt::ListFolder(folder)});
+        if (!g_names.refuseSecondOf.empty() && name == g_names.refuseSecondOf) {
+            if (g_names.firstIndex == 0) g_names.firstIndex = index;
+            if (index != g_names.firstIndex && g_names.secondIndex == 0) g_names.secondIndex = index;
+        }
+    }
+    return g_realNtSetInformation(file, status, information, size, kind);
+}
+
+// The library looks the native rename up once per process: this hook is in
+// place before its first rename.
+FARPROC WINAPI HookGetProcAddress(HMODULE module, LPCSTR name) {
+    FARPROC found = g_realGetProc(module, name);
+    if (reinterpret_cast<ULONG_PTR>(name) > 0xFFFF && std::strcmp(name, "NtSetInformationFile") == 0) {
+        g_realNtSetInformation = reinterpret_cast<NtSetInformationFileFn>(reinterpret_cast<void*>(found));
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordRename));
+    }
+    return found;
+}
+
+BOOL WINAPI RecordFlush(HANDLE file) {
+    if (IsFolderHandle(file)) {
+        g_names.flushedFolders.push_back(FinalPathOf(file));
+        g_names.flushedAt.push_back(g_names.renames.size());
+    }
+    return g_realFlush(file);
+}
+
+BOOL WINAPI MaybeRefuseFolderRemoval(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size) {
+    if (kind == FileDispositionInfo &&
+        ((g_names.refuseFolderRemoval && IsFolderHandle(file)) ||
+         (g_names.secondIndex != 0 && IndexOf(file) == g_names.secondIndex))) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return g_realSetInformation(file, kind, information, size);
+}
+
+class FolderNames : public WipeTree {
+protected:
+    void SetUp() override {
+        WipeTree::SetUp();
+        g_names = NameLog{};
+        ASSERT_TRUE(getProc_.ok() && flush_.ok() && byHandle_.ok());
+        g_realGetProc = reinterpret_cast<GetProcFn>(getProc_.original());
+        g_realFlush = reinterpret_cast<FlushFn>(flush_.original());
+        g_realSetInformation = reinterpret_cast<SetInformationFn>(byHandle_.original());
+    }
+
+    // The folders of the fixture, each with the entries it holds before a wipe.
+    std::vector<std::pair<std::string, std::size_t>> FolderSizes() const {
+        std::vector<std::pair<std::string, std::size_t>> sizes;
+        for (const std::string& folder : {tree_, tree_ + "\\sub", tree_ + "\\sub\\deep", tree_ + "\\sub\\empty",
+                                          tree_ + "\\x.tmp"}) {
+            sizes.emplace_back(folder, kt::ListFolder(folder).size());
+        }
+        return sizes;
+    }
+
+    // The renames of folders, as "folder\new name".
+    static std::vector<std::string> FolderRenames() {
+        std::vector<std::string> renames;
+        for (const NameLog::Rename& rename : g_names.renames) {
+            if (rename.ofFolder) renames.push_back(rename.folder + "\\" + rename.name);
+        }
+        return renames;
+    }
+
+    hooks::ImportHook getProc_{"kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&HookGetProcAddress)};
+    hooks::ImportHook flush_{"kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&RecordFlush)};
+    hooks::ImportHook byHandle_{"kernel32.dll", "SetFileInformationByHandle",
+                                reinterpret_cast<void*>(&MaybeRefuseFolderRemoval)};
+};
+
+// The names a folder passes through: one letter in every place but the dots.
+std::vector<std::string> ThroughTheLetters(const std::string& parent, const std::string& name) {
+    std::vector<std::string> names;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        std::string renamed = name;
+        for (char& c : renamed) {
+            if (c != '.') c = letter;
+        }
+        names.push_back(parent + "\\" + renamed);
+    }
+    return names;
+}
+
+TEST_F(FolderNames, RemovedFoldersAreRenamedThroughTheLettersOnceEmpty) {
+    struct Case {
+        std::string pathText;         // below the tree
+        std::string held;             // held open without delete sharing ("" none)
+        std::string stopAt;           // where the callback stops ("" never)
+        std::vector<std::string> renamed;  // the folders renamed and removed, below the scratch folder
+    };
+    const Case cases[] = {
+        {"", "", "", {"tree\\sub\\deep", "tree\\sub\\empty", "tree\\sub", "tree\\x.tmp", "tree"}},
+        // The named folder stays, and keeps its name.
+        {"\\*.*", "", "", {"tree\\sub\\deep", "tree\\sub\\empty", "tree\\sub", "tree\\x.tmp"}},
+        {"\\*.tmp", "", "", {}},
+        // A file left keeps its folders, under their names; the empty ones go.
+        {"", "sub\\d.tmp", "", {"tree\\sub\\deep", "tree\\sub\\empty", "tree\\x.tmp"}},
+        // So does a folder held open by another program without delete sharing.
+        {"", "sub\\empty", "", {"tree\\sub\\deep", "tree\\x.tmp"}},
+        // A stop keeps every folder still holding something.
+        {"", "", "\\sub\\d.tmp", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tree" + c.pathText + (c.held.empty() ? "" : ", held " + c.held) +
+                     (c.stopAt.empty() ? "" : ", stopped at " + c.stopAt));
+        MakeFixture();
+        g_log = ProgressLog{};
+        g_log.stopAt = c.stopAt;
+        g_names = NameLog{};
+        const std::vector<std::pair<std::string, std::size_t>> sizes = FolderSizes();
+        {
+            std::unique_ptr<kt::OpenFileHold> hold;
+            if (!c.held.empty()) {
+                hold = std::make_unique<kt::OpenFileHold>(tree_ + "\\" + c.held, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                          GENERIC_READ, FILE_FLAG_BACKUP_SEMANTICS);
+                ASSERT_TRUE(hold->ok());
+            }
+            (void)Kestrune2((tree_ + c.pathText).c_str(), 1, &Record);
+        }
+        std::vector<std::string> renamed = c.renamed;
+        // Where the stop comes, x.tmp may already be gone: it goes renamed.
+        const std::string inside = tree_ + "\\x.tmp\\inside.txt";
+        if (!c.stopAt.empty() && std::find(g_log.paths.begin(), g_log.paths.end(), inside) != g_log.paths.end()) {
+            renamed.push_back("tree\\x.tmp");
+        }
+
+        const std::vector<std::string> folderRenames = FolderRenames();
+        EXPECT_EQ(folderRenames.size(), 26 * renamed.size());
+        for (const std::string& folder : renamed) {
+            SCOPED_TRACE(folder);
+            const std::string full = scratch_ / folder;
+            const std::size_t cut = full.rfind('\\');
+            const std::vector<std::string> expected = ThroughTheLetters(full.substr(0, cut), full.substr(cut + 1));
+            // Its 26 names one after the other, within its parent.
+            const auto first = std::find(folderRenames.begin(), folderRenames.end(), expected.front());
+            ASSERT_NE(first, folderRenames.end());
+            ASSERT_GE(folderRenames.end() - first, 26);
+            EXPECT_EQ(std::vector<std::string>(first, first + 26), expected);
+            EXPECT_FALSE(kt::FolderExists(full));
+            // Once empty: after every rename in it, and after its emptied
+            // entries were written out.
+            std::size_t firstRename = 0;
+            for (; firstRename < g_names.renames.size(); ++firstRename) {
+                const NameLog::Rename& rename = g_names.renames[firstRename];
+                if (rename.ofFolder && rename.folder + "\\" + rename.name == expected.front()) break;
+            }
+            for (std::size_t i = firstRename; i < g_names.renames.size(); ++i) {
+                EXPECT_NE(g_names.renames[i].folder, full) << "a rename in the folder after its own";
+            }
+            const auto flushed = std::find(g_names.flushedFolders.begin(), g_names.flushedFolders.end(), full);
+            ASSERT_NE(flushed, g_names.flushedFolders.end());
+            EXPECT_LE(g_names.flushedAt[flushed - g_names.flushedFolders.begin()], firstRename);
+        }
+        // The folders that stay have their names.
+        for (const auto& [folder, size] : sizes) {
+            const bool gone = std::find(renamed.begin(), renamed.end(), folder.substr(scratch_.path().size() + 1)) !=
+                              renamed.end();
+            EXPECT_EQ(kt::FolderExists(folder), !gone) << folder;
+        }
+    }
+}
+
+TEST_F(FolderNames, EveryNameOfAFolderIsObscuredBeforeAnyOfItGoes) {
+    // Folders that hold a name NTFS sorts after the runs of one letter
+    // ("~" of an editor's lock file, "_"): names of different
+    // shapes and of one shape (which pass through the same names, so that
+    // one waits for the other to go on), files and folders among them.
+    const std::string names = scratch_ / "names";
+    ASSERT_TRUE(kt::MakeTree(names, {"one.txt", "three.txt", "~$seventeen.doc", "inner\\x.bin", "same\\a1.txt",
+                                     "same\\b2.txt", "same\\c3.txt", "same\\d4.txt\\", "same\\_e5.txt"}));
+    const std::size_t whole = kt::ListFolder(names).size();
+    const std::size_t wholeSame = kt::ListFolder(names + "\\same").size();
+    EXPECT_EQ(Kestrune2(names.c_str(), 1, &Record), 0u);
+    EXPECT_FALSE(kt::FolderExists(names));
+
+    // Nothing leaves a folder while an original name is still in it.
+    std::map<std::uint64_t, std::vector<std::string>> byFile;  // each one's names, in order
+    for (const NameLog::Rename& rename : g_names.renames) {
+        const std::size_t size = rename.folder == names ? whole : rename.folder == names + "\\same" ? wholeSame : 0;
+        if (size == 0) continue;
+        byFile[rename.index].push_back(rename.name);
+        if (rename.listing.size() == size) continue;
+        for (const std::string& name : rename.listing) {
+            EXPECT_TRUE(IsObscured(name)) << name << " still there while " << rename.folder << " lost an entry";
+        }
+    }
+    // Each one through all 26 names of its shape, in order.
+    EXPECT_EQ(byFile.size(), whole + wholeSame);
+    std::size_t ofTheShape = 0;
+    for (const auto& [index, passed] : byFile) {
+        ASSERT_EQ(passed.size(), 26u);
+        std::vector<std::string> expected;
+        for (const std::string& path : ThroughTheLetters("", passed.front())) expected.push_back(path.substr(1));
+        EXPECT_EQ(passed, expected);
+        if (passed.front() == "AA.AAA") ++ofTheShape;
+    }
+    EXPECT_EQ(ofTheShape, 4u);
+}
+
+TEST_F(FolderNames, AFileThatWaitedAndCannotGoStaysUnderItsName) {
+    // Of two files of one shape in a folder that holds a name sorting after
+    // the runs, the second waits for the first to go; its deletion fails.
+    const std::string same = scratch_ / "same";
+    ASSERT_TRUE(kt::MakeTree(same, {"a1.txt", "b2.txt", "_c3.txt"}));
+    g_names.refuseSecondOf = "AA.AAA";
+
+    EXPECT_EQ(Kestrune2(same.c_str(), 1, &Record), kKestrune2FilesLeft);
+    const std::vector<std::string> left = kt::ListFolder(same);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0] == "a1.txt" || left[0] == "b2.txt") << left[0];
+    // Through all 26 names, then its own again.
+    std::vector<std::string> passed;
+    for (const NameLog::Rename& rename : g_names.renames) {
+        if (rename.index == g_names.secondIndex) passed.push_back(same + "\\" + rename.name);
+    }
+    std::vector<std::string> expected = ThroughTheLetters(same, left[0]);
+    expected.push_back(same + "\\" + left[0]);
+    EXPECT_EQ(passed, expected);
+}
+
+TEST_F(FolderNames, AFolderThatCannotGoGetsItsNameBack) {
+    g_names.refuseFolderRemoval = true;
+    EXPECT_EQ(Kestrune2(tree_.c_str(), 1, &Record), 0u);
+    // Every file is gone; every folder stays under its own name. Only the
+    // empty ones were renamed: the others never were empty.
+    EXPECT_EQ(Left(), (std::vector<std::string>{"sub\\", "sub\\deep\\", "sub\\empty\\", "x.tmp\\"}));
+    const std::vector<std::string> folderRenames = FolderRenames();
+    EXPECT_EQ(folderRenames.size(), 3u * 27u);
+    for (const std::string& folder : {tree_ + "\\sub\\deep", tree_ + "\\sub\\empty", tree_ + "\\x.tmp"}) {
+        SCOPED_TRACE(folder);
+        const std::size_t cut = folder.rfind('\\');
+        std::vector<std::string> expected = ThroughTheLetters(folder.substr(0, cut), folder.substr(cut + 1));
+        expected.push_back(folder);
+        const auto first = std::find(folderRenames.begin(), folderRenames.end(), expected.front());
+        ASSERT_GE(folderRenames.end() - first, 27);
+        EXPECT_EQ(std::vector<std::string>(first, first + 27), expected);
+        // Once only.
+        EXPECT_EQ(std::count(folderRenames.begin(), folderRenames.end(), expected.front()), 1);
+    }
+}
+
+TEST_F(WipeTree, RemovingAFolderAddsNoTraceLine) {
+    kt::DebugOutputCapture capture;
+    ASSERT_TRUE(capture.ok());
+    const std::string folder = tree_ + "\\x.tmp";
+    EXPECT_EQ(Kestrune2(folder.c_str(), 0, nullptr), 0u);
+    EXPECT_FALSE(kt::FolderExists(folder));
+    const std::string file = folder + "\\inside.txt";
+    EXPECT_EQ(capture.Messages(::GetCurrentProcessId()),
+              (std::vector<std::string>{"Founding File:", folder, "Founding File:", file, "SecureDelete IN: " + file,
+                                        "SecureDelete 1", "SecureDelete 2", "SecureDelete 3", "SecureDelete 4"}));
 }
 
 TEST_F(WipeTree, PathsBeyond259CharactersAreSkipped) {

@@ -54,11 +54,13 @@ public:
             progress_.Error("cannot find " + Quoted(full));
             return false;
         }
-        return Wipe(folder, entry);
+        return Wipe(folder, entry, nullptr);
     }
 
 private:
-    bool Wipe(const HeldFolder& folder, const FolderEntry& entry) {
+    // pending: where what goes from the folder waits until the folder is
+    // done (none: it goes at once).
+    bool Wipe(const HeldFolder& folder, const FolderEntry& entry, wipe::PendingRemovals* pending) {
         const std::wstring path = folder.PathOf(entry);
         switch (entry.kind) {
             case EntryKind::kLink:
@@ -72,17 +74,18 @@ private:
                     progress_.Error("the folder changed since it was listed, left alone: " + Quoted(path));
                     return false;
                 }
-                return Folder(std::move(child));
+                return Folder(folder, entry, std::move(child), pending);
             }
             case EntryKind::kFile:
-                return File(folder, entry, path);
+                return File(folder, entry, path, pending);
         }
         return false;
     }
 
-    bool File(const HeldFolder& folder, const FolderEntry& entry, const std::wstring& path) {
+    bool File(const HeldFolder& folder, const FolderEntry& entry, const std::wstring& path,
+              wipe::PendingRemovals* pending) {
         g_current = path;
-        switch (wipe::SecureDeleteEntry(folder, entry, &OnBlock)) {
+        switch (wipe::SecureDeleteEntry(folder, entry, &OnBlock, pending)) {
             case FileOutcome::kWiped:
             case FileOutcome::kNameOnly:
             case FileOutcome::kLinkGone:
@@ -102,25 +105,37 @@ private:
         return false;
     }
 
-    bool Folder(HeldFolder folder) {
+    bool Folder(const HeldFolder& parent, const FolderEntry& self, HeldFolder folder,
+                wipe::PendingRemovals* parentPending) {
         std::vector<FolderEntry> entries;
         if (!folder.List(&entries)) {
             progress_.Error("cannot list the folder " + Quoted(folder.path()));
             return false;
         }
         bool ok = true;
-        // Files before the folders below them, as the library's own walk does.
-        for (const bool folders : {false, true}) {
-            for (const FolderEntry& entry : entries) {
-                if ((entry.kind == EntryKind::kFolder) != folders) continue;
-                if (StopRequested()) return false;  // between files, never inside one's renames
-                ok = Wipe(folder, entry) && ok;
+        {
+            // What goes from the folder may wait for the rest of it.
+            wipe::PendingRemovals pending(folder, entries);
+            // Files before the folders below them, as the library's own walk does.
+            for (const bool folders : {false, true}) {
+                for (const FolderEntry& entry : entries) {
+                    if ((entry.kind == EntryKind::kFolder) != folders) continue;
+                    // Between files, never inside one's renames; what was
+                    // wiped before the stop still goes with its folder's level.
+                    if (StopRequested()) return false;
+                    ok = Wipe(folder, entry, &pending) && ok;
+                }
+            }
+            (void)pending.Release();
+            for (const wipe::PendingRemovals::Stayed& stayed : pending.Left()) {
+                progress_.Error((stayed.folder ? "cannot remove the folder " : "cannot wipe ") + Quoted(stayed.path));
+                ok = false;
             }
         }
         // A name that no Windows name can be (a Linux name holding "\") was
         // never listed: it keeps the folder, which then is not gone.
         const std::wstring path = folder.path();
-        if (folder.RemoveSelf()) return ok;
+        if (wipe::RemoveFolderUnderObscuredName(parent, self.name, &folder, parentPending)) return ok;
         progress_.Error("cannot remove the folder " + Quoted(path));
         return false;
     }

@@ -19,8 +19,9 @@
 # and "..", a path of 400+ characters, a read-only file) on the drive: small
 # files holding one marker (on NTFS inside their file records), larger ones
 # another, and a marker in every name. The unmounted image is searched
-# before and after: no marker of content may be left, and how many names
-# are still readable, and where, is reported (a SUMMARY line).
+# before and after: no marker of content may be left, and no more original
+# names readable than each file system keeps out of a wipe's reach (how
+# many are, and where, is reported in a SUMMARY line).
 #   forensic, forensic-ntfs-free          the tree and files of a folder that
 #                        stays deleted the ordinary way, then SafeFree on the drive
 #   forensic-kestrune2, forensic-ntfs-kestrune2   Kestrune2 on the tree
@@ -84,26 +85,31 @@ call() {
 # A tree of names of every script, as UTF-8 bytes (the drive is Linux's):
 # CJK, Greek, Cyrillic, emoji, the fullwidth reverse solidus U+FF3C and
 # solidus U+FF0F, look-alikes of "\" and "..", a path of 400+ characters, a
-# read-only file. Every name starts with the name marker; small files (held
-# in the file record on NTFS) hold the resident marker, larger ones the data
-# marker. The names go to $work/names.txt, one a line.
+# read-only file. Every name holds the name marker, most start with it; a
+# few start with a character that NTFS sorts after the runs of one letter a
+# wipe renames to (Cyrillic, and the "~$" of an editor's lock file), so that
+# while they are there they are the last entries of their folder's index.
+# Small files (held in the file record on NTFS) hold the resident marker,
+# larger ones the data marker. The names go to $work/names.txt, one a line.
 names_tree() {
     local tree=$1 name=$2 small=$3 data=$4
-    local cjk fw fs omega zhuk smile deep
+    local cjk fw fs omega zhuk smile zhe deep
     cjk=$(printf '\xe6\x97\xa5\xe6\x9c\xac')
     fw=$(printf '\xef\xbc\xbc')
     fs=$(printf '\xef\xbc\x8f')
     omega=$(printf '\xce\xa9')
     zhuk=$(printf '\xd0\x96\xd1\x83\xd0\xba')
     smile=$(printf '\xf0\x9f\x98\x80')
+    zhe=$(printf '\xd0\x96')
     deep="$tree/$name-deep"
     for letter in a b c d e f g; do deep="$deep/$name-$(printf "%060d" 0 | tr 0 "$letter")"; done
-    mkdir -p "$tree/$name-sub" "$tree/$name-X$fw..$fw..${fw}outside" "$tree/$name-$cjk" "$deep"
+    mkdir -p "$tree/$name-sub" "$tree/$name-X$fw..$fw..${fw}outside" "$tree/$name-$cjk" "$deep" "$tree/$zhe$name-archive"
     local file
     for file in "$tree/$name-plain.txt" "$tree/$name-$cjk.txt" "$tree/$name-$zhuk.txt" "$tree/$name-$smile.png" \
         "$tree/$name-x$fw..$fw..${fw}victim.txt" "$tree/$name-a${fs}b.txt" "$tree/$name-readonly.txt" \
         "$tree/$name-sub/$name-${omega}mega.doc" "$tree/$name-X$fw..$fw..${fw}outside/$name-inner.txt" \
-        "$tree/$name-$cjk/$name-inside.txt" "$deep/$name-bottom.txt"; do
+        "$tree/$name-$cjk/$name-inside.txt" "$deep/$name-bottom.txt" "$tree/$zhe$name-archive/$zhe$name-letter.txt" \
+        "$tree/~\$$name-draft.docx"; do
         yes "$data" | head -c 20000 >"$file"
     done
     yes "$data" | head -c 300000 >"$tree/$name-$cjk/$name-large.bin"
@@ -156,8 +162,18 @@ check_before() {
     [ "$names_found" -eq "$(wc -l <"$work/names.txt")" ] || fail "not every name is in the image before the wipe"
 }
 
+# The most original names each wipe may leave readable (docs/contract.md
+# says where they lie and why no wipe made of files reaches them).
+most_names() {
+    case "$fstype $1" in
+    "ntfs SafeFree") echo 3 ;;  # in the file records and the index of the folder that stays
+    ntfs*) echo 1 ;;            # in the unused tail of the removed folder's own file record
+    *) echo 0 ;;
+    esac
+}
+
 check_after() {
-    local wipe=$1
+    local wipe=$1 most
     content_state "after $wipe"
     names_report "after $wipe" "$work/names.txt"
     echo "SUMMARY $fstype $wipe: content markers (resident, data) before $small_before, $data_before;" \
@@ -165,6 +181,8 @@ check_after() {
         "$(wc -l <"$work/names.txt")${names_places:+ ($names_places)}"
     [ "$small_count" -eq 0 ] && [ "$data_count" -eq 0 ] || fail "a marker of content is still in the image after $wipe"
     echo "no marker of content in the image after $wipe"
+    most=$(most_names "$wipe")
+    [ "$names_found" -le "$most" ] || fail "$names_found original names readable after $wipe, at most $most expected"
 }
 
 # forensic_tree FS EXPORT: the tree wiped by Kestrune2 or Kestrune.
