@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "tests/reliability/snapshot.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
@@ -99,19 +100,39 @@ protected:
 // reports about a hundred times, more than the wiper's pipe holds unread.
 std::string BigContent(char fill) { return std::string(8u << 20, fill); }
 
+// The names of a folder in the order the platform lists them.
+std::vector<std::string> ListingOrder(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    const kestrune::UniqueFind find(::FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (!find) return names;
+    do {
+        const std::string name = data.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (::FindNextFileA(find.get(), &data));
+    return names;
+}
+
 TEST_F(CheckedWipes, AFolderSwappedForALinkWhileTheWipeRunsIsLeftAlone) {
     for (const char* exportName : kBothWipes) {
         SCOPED_TRACE(exportName);
         Clear();
-        ASSERT_TRUE(MakeTree(*this / "tree", {"s2\\a.txt", "s2\\deep\\b.txt"}));
-        ASSERT_TRUE(WriteFileBytes(*this / "tree\\big.bin", BigContent('o')));
+        ASSERT_TRUE(MakeTree(*this / "tree", {"s1\\", "s2\\"}));
+        // The folder listed first holds big.bin. While it is overwritten,
+        // after the tree was listed and before the walk enters the other
+        // folder, that one makes way for a link to a folder outside.
+        const std::vector<std::string> order = ListingOrder(*this / "tree");
+        ASSERT_EQ(order.size(), 2u);
+        const std::string first = "tree/" + order[0];
+        const std::string swapped = "tree/" + order[1];
+        ASSERT_TRUE(MakeTree(*this / "tree", {order[1] + "\\a.txt", order[1] + "\\deep\\b.txt"}));
+        ASSERT_TRUE(WriteFileBytes(*this / (first + "/big.bin"), BigContent('o')));
         ASSERT_TRUE(MakeTree(*this / "outside", {"dir\\keep.txt", "dir\\sub\\deeper.txt"}));
         const Snapshot before = Take("outside");
-        // While big.bin is overwritten, before any subfolder is entered, s2
-        // makes way for a link to the folder outside. "early": big.bin was
-        // still there after the swap, so the wipe had not reached s2.
-        AtFirstReport("mv tree/s2 tree/s2.away && ln -s " + Unix("outside/dir") +
-                      " tree/s2 && if [ -e tree/big.bin ]; then echo early; else echo late; fi > swap.state");
+        // "early": big.bin was still there after the swap, so the walk had
+        // not left its folder.
+        AtFirstReport("mv " + swapped + " tree/away && ln -s " + Unix("outside/dir") + " " + swapped + " && if [ -e " +
+                      first + "/big.bin ]; then echo early; else echo late; fi > swap.state");
 
         const ChildResult child = Wipe(exportName, *this / "tree", "@first");
 
@@ -119,9 +140,9 @@ TEST_F(CheckedWipes, AFolderSwappedForALinkWhileTheWipeRunsIsLeftAlone) {
         EXPECT_EQ(ReadFileOrEmpty(*this / "swap.state"), "early\n") << "the swap came too late to test anything";
         const SnapshotDiff diff = Compare(before, Take("outside"));
         EXPECT_TRUE(diff.empty()) << "through the swapped-in link:" << Describe(diff) << "\n" << child.output;
-        EXPECT_FALSE(FileExists(*this / "tree\\big.bin"));
-        // What was s2 is no name the walk listed: it stays as it was.
-        EXPECT_TRUE(FileExists(*this / "tree\\s2.away\\deep\\b.txt"));
+        EXPECT_FALSE(FileExists(*this / (first + "/big.bin")));
+        // What was the swapped folder is no name the walk listed: it stays.
+        EXPECT_TRUE(FileExists(*this / "tree\\away\\deep\\b.txt"));
         if (std::string(exportName) == "Kestrune2") {
             EXPECT_EQ(ResultOf(child, exportName), kKestrune2FilesLeft);
         }
