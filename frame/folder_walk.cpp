@@ -222,6 +222,7 @@ OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child) 
     child->path_ = PathOf(entry);
     child->handle_ = std::move(handle);
     child->identity_ = information.identity;
+    child->reachedByAlikeName_ = reachedByAlikeName_ || RendersLikeANeighbour(entry.name);
     // A folder entered as itself lies where its parent lies, under its name.
     if (!rendered_.empty()) child->rendered_ = JoinName(rendered_, entry.name);
     child->top_ = top_;
@@ -270,7 +271,50 @@ OpenOutcome HeldFolder::OpenFile(const FolderEntry& entry, DWORD access, DWORD s
     return OpenOutcome::kOpened;
 }
 
+namespace {
+
+// The rendered names that more than one entry shares. Only a name with a
+// trailing dot or blank can render like another.
+std::vector<std::wstring> RenderedAlike(const std::vector<FolderEntry>& entries) {
+    std::vector<std::wstring> trimmed;
+    for (const FolderEntry& entry : entries) {
+        const wchar_t last = entry.name.back();
+        if (last == L'.' || last == L' ') trimmed.emplace_back(RenderedName(entry.name));
+    }
+    std::vector<std::wstring> alike;
+    for (const std::wstring& name : trimmed) {
+        int count = 0;
+        for (const FolderEntry& entry : entries) {
+            if (RenderedName(entry.name) == name) ++count;
+        }
+        if (count > 1) alike.push_back(name);
+    }
+    return alike;
+}
+
+}  // namespace
+
 bool HeldFolder::List(std::vector<FolderEntry>* entries, DWORD* error) const {
+    const bool listed = ListEntries(entries, error);
+    if (listed) renderedAlike_ = RenderedAlike(*entries);
+    listed_ = listed;
+    return listed;
+}
+
+bool HeldFolder::RendersLikeANeighbour(std::wstring_view name) const {
+    if (!listed_) {
+        std::vector<FolderEntry> entries;
+        // Not known: counted as alike.
+        if (!List(&entries)) return true;
+    }
+    const std::wstring_view rendered = RenderedName(name);
+    for (const std::wstring& alike : renderedAlike_) {
+        if (alike == rendered) return true;
+    }
+    return false;
+}
+
+bool HeldFolder::ListEntries(std::vector<FolderEntry>* entries, DWORD* error) const {
     entries->clear();
     if (error != nullptr) *error = ERROR_SUCCESS;
     if (!handle_) {
@@ -448,9 +492,12 @@ bool HeldFolder::IsOwnName(HANDLE file, std::wstring_view name) const {
     // Not known otherwise: a plain file.
     if (rendered.empty() || rendered_.empty()) return true;
     if (!SameRenderedPath(rendered, JoinName(rendered_, name))) return false;
+    // Where a name on the way from the top renders like a neighbour's, the
+    // neighbour's file would have given the same answer, and a walk may
+    // take the one and not the other (a named folder, a pattern).
+    if (reachedByAlikeName_ || RendersLikeANeighbour(name)) return false;
     if (top_ == nullptr) return true;
-    // Below the top, two names rendered alike are both inside the walk;
-    // only the top's own place can be mistaken for another's.
+    // Above the top, the same holds for each folder of its place.
     if (top_->place == Top::Place::kUnknown) {
         top_->place = RenderedPlaceIsClear(std::wstring(WithoutTrailingSeparators(top_->rendered)))
                           ? Top::Place::kClear

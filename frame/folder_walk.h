@@ -164,19 +164,32 @@ public:
 
     // Whether a name (of a file opened relative to this folder) reaches
     // data in this folder: the platform's rendering of the file's final
-    // path is this folder's own joined with the name. Unsure (a place the
-    // platform renders alike for two folders) counts as no.
+    // path is this folder's own joined with the name. Unsure counts as no:
+    // a place the platform renders alike for two folders, or a name of
+    // this folder or of a folder on the way down from the top that renders
+    // like a neighbour's ("x." and "x"), since what the name opened may be
+    // either, and a walk may take one and not the other.
     [[nodiscard]] bool IsOwnName(HANDLE file, std::wstring_view name) const;
 
 private:
     struct Top;
-    const FolderEntry* ByShortName(const std::vector<FolderEntry>& entries, std::wstring_view name) const;  // what a walk learns once about the place of its top folder
+    const FolderEntry* ByShortName(const std::vector<FolderEntry>& entries, std::wstring_view name) const;
+    // Whether the name renders like another name of this folder's listing.
+    bool RendersLikeANeighbour(std::wstring_view name) const;
+    bool ListEntries(std::vector<FolderEntry>* entries, DWORD* error) const;
 
     std::wstring path_;
     UniqueFile handle_;
     FileIdentity identity_;
     std::wstring rendered_;        // the platform's final path of the folder; "" until needed
-    std::shared_ptr<Top> top_;
+    std::shared_ptr<Top> top_;     // what a walk learns once about the place of its top folder
+    // The rendered names that more than one entry of the last listing
+    // shares (almost always none), and whether a listing was taken.
+    mutable std::vector<std::wstring> renderedAlike_;
+    mutable bool listed_ = false;
+    // A folder between the top and this one (this one included) has a name
+    // that renders like a neighbour's.
+    bool reachedByAlikeName_ = false;
 };
 
 // The final path of an open handle, as the platform renders it, or "".
