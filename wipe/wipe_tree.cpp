@@ -173,6 +173,11 @@ WipeSummary WipeNamedPath(const std::wstring& pathText, std::uint32_t passes, Wi
         if (name.empty()) {
             WipeLevel(folder, listingText, NameChoice::Matching(top.filePattern), NameChoice::All(), walk);
         } else {
+            // The name as its folder lists it: a short name the host wrote
+            // is the long name of the same file, found by identity, as the
+            // wiper program finds it.
+            FolderEntry named;
+            if (folder.Find(name, &named)) name = named.name;
             WipeLevel(folder, listingText, NameChoice::Exactly(name), NameChoice::Exactly(name), walk);
         }
         return walk.summary;
