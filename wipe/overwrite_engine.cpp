@@ -88,6 +88,12 @@ std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, 
 // name it had on entry. False when it stays.
 bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name) noexcept {
     try {
+        // A folder on the way swapped for a link since the file was opened:
+        // a rename would reach another file of that name.
+        if (!folder.StillNames(file.get(), name)) {
+            TraceLog("SecureDelete its name now leads elsewhere, left in place");
+            return false;
+        }
         const std::wstring finalName = RenameThroughLetters(folder, file.get(), name);
         if (frame::MarkForDeletion(file.get())) return true;
         if (finalName != name) (void)folder.RenameChild(file.get(), name);

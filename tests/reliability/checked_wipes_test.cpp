@@ -149,6 +149,51 @@ TEST_F(CheckedWipes, AFolderSwappedForALinkWhileTheWipeRunsIsLeftAlone) {
     }
 }
 
+TEST_F(CheckedWipes, AFolderSwappedAfterItsFileWasOpenedLeavesTheLinksTargetAlone) {
+    for (const char* exportName : kBothWipes) {
+        SCOPED_TRACE(exportName);
+        Clear();
+        ASSERT_TRUE(MakeFolders(*this / "tree"));
+        ASSERT_TRUE(WriteFileBytes(*this / "tree\\f.bin", BigContent('o')));
+        ASSERT_TRUE(MakeTree(*this / "outside", {"f.bin", "g.txt"}));
+        const Snapshot before = Take("outside");
+        // While f.bin is open and overwritten, the folder holding it makes
+        // way for a link to a folder with a file of the same name.
+        AtFirstReport("mv tree tree.away && ln -s outside tree");
+
+        const ChildResult child = Wipe(exportName, *this / "tree", "@first");
+
+        ASSERT_NE(child.output.find("at the first report: done"), std::string::npos) << child.output;
+        const SnapshotDiff diff = Compare(before, Take("outside"));
+        EXPECT_TRUE(diff.empty()) << "through the swapped-in link:" << Describe(diff) << "\n" << child.output;
+        if (std::string(exportName) == "Kestrune2") {
+            EXPECT_EQ(ResultOf(child, exportName), kKestrune2FilesLeft);
+        }
+        EXPECT_EQ(Shell("rm tree"), 0);
+    }
+}
+
+TEST_F(CheckedWipes, AShortNameNamesTheFileWithThatShortName) {
+    for (const std::string relative : {"tree\\longname_here.tmpfile", "tree\\longfoldername_here"}) {
+        for (const char* exportName : kBothWipes) {
+            SCOPED_TRACE(relative + ", " + exportName);
+            Clear();
+            ASSERT_TRUE(MakeTree(*this / "tree", {"longname_here.tmpfile", "longfoldername_here\\sub\\f.txt",
+                                                  "other.txt"}));
+            char shortPath[MAX_PATH] = {};
+            const DWORD length = ::GetShortPathNameA((*this / relative).c_str(), shortPath, MAX_PATH);
+            ASSERT_GT(length, 0u);
+            const std::string shortName = std::string(shortPath).substr(std::string(shortPath).find_last_of('\\') + 1);
+            if (shortName.find('~') == std::string::npos) GTEST_SKIP() << "no short names on this volume";
+
+            const ChildResult child = Wipe(exportName, *this / ("tree\\" + shortName));
+
+            EXPECT_EQ(Attributes(*this / relative), INVALID_FILE_ATTRIBUTES) << shortName << "\n" << child.output;
+            EXPECT_TRUE(FileExists(*this / "tree\\other.txt"));
+        }
+    }
+}
+
 TEST_F(CheckedWipes, AHardLinkLosesOnlyItsNameNeverTheSharedData) {
     for (const char* exportName : kBothWipes) {
         SCOPED_TRACE(exportName);
