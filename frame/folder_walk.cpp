@@ -419,16 +419,9 @@ bool HeldFolder::RenameChild(HANDLE child, std::wstring_view name) const noexcep
     return RenameRelative(child, handle_.get(), name);
 }
 
-bool HeldFolder::StillNames(HANDLE child, std::wstring_view name) const noexcept {
-    const FileIdentity opened = IdentityOfHandle(child);
-    // A volume without file indexes cannot tell: the name is taken as it is.
-    if (!opened.Known() || !identity_.Known()) return true;
-    // The name relative to this folder...
-    DWORD error = ERROR_SUCCESS;
-    const UniqueFile named(OpenRelative(handle_.get(), name, FILE_READ_ATTRIBUTES, kShareAll, RelativeOpen::kAny, &error));
-    if (!named || !SameIdentity(IdentityOfHandle(named.get()), opened)) return false;
-    // ...and this folder by the path the walk reached it by, which is the
-    // one such a platform goes by.
+bool HeldFolder::IsStillAtItsPath() const noexcept {
+    // A volume without file indexes cannot tell: the path is taken as it is.
+    if (!identity_.Known()) return true;
     const UniqueFile folder(::CreateFileW(path_.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return folder && SameIdentity(IdentityOfHandle(folder.get()), identity_);

@@ -149,12 +149,11 @@ public:
     // folder; an existing name is never replaced.
     [[nodiscard]] bool RenameChild(HANDLE child, std::wstring_view name) const noexcept;
 
-    // Whether name in this folder, and this folder's path, still reach the
-    // open child. Wine renames a handle's file by the path it was opened
-    // by: once that name or a folder on that path has been swapped (for a
-    // link, say), a rename through the handle would rename another file of
-    // that name.
-    [[nodiscard]] bool StillNames(HANDLE child, std::wstring_view name) const noexcept;
+    // Whether the path the walk reached this folder by still leads to it.
+    // Wine renames a handle's file by the path it was opened by: once a
+    // folder on that path has been swapped for a link, a rename through
+    // the handle would rename a file of the same name where the link leads.
+    [[nodiscard]] bool IsStillAtItsPath() const noexcept;
 
     // Removes a marked link entry as itself, never its target; false for a
     // hidden link (it stays) and when it is gone another way.

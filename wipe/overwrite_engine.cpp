@@ -90,7 +90,7 @@ bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, c
     try {
         // A folder on the way swapped for a link since the file was opened:
         // a rename would reach another file of that name.
-        if (!folder.StillNames(file.get(), name)) {
+        if (!folder.IsStillAtItsPath()) {
             TraceLog("SecureDelete its name now leads elsewhere, left in place");
             return false;
         }

@@ -187,7 +187,8 @@ TEST(CheckedCleaners, ALocationThatIsNoFullPathDoesNothing) {
         profile.Fill();
         RemoveTree(cache);
         ASSERT_TRUE(MakeTree(cache, {"keep.txt", "old.bak", "sub\\deep.txt"}));
-        profile.AddDefinition("drive-letter.ini", Definition("Drive Letter", "[File/Folder]\r\nFile0=" + entry + "\r\n"));
+        profile.AddDefinition("drive-letter.ini",
+                              Definition("Drive Letter", "[File/Folder]\r\nFile0=" + entry + "\r\n"));
 
         const ChildResult child = profile.Run("Call", Erase("Drive Letter"));
 
