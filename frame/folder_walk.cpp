@@ -295,8 +295,10 @@ std::vector<std::wstring> RenderedAlike(const std::vector<FolderEntry>& entries)
 }  // namespace
 
 bool HeldFolder::List(std::vector<FolderEntry>* entries, DWORD* error) const {
-    const bool listed = ListEntries(entries, error);
+    std::vector<std::wstring> unusable;
+    const bool listed = ListEntries(entries, error, &unusable);
     if (listed) renderedAlike_ = RenderedAlike(*entries);
+    unusable_ = std::move(unusable);
     listed_ = listed;
     return listed;
 }
@@ -314,7 +316,8 @@ bool HeldFolder::RendersLikeANeighbour(std::wstring_view name) const {
     return false;
 }
 
-bool HeldFolder::ListEntries(std::vector<FolderEntry>* entries, DWORD* error) const {
+bool HeldFolder::ListEntries(std::vector<FolderEntry>* entries, DWORD* error,
+                             std::vector<std::wstring>* unusable) const {
     entries->clear();
     if (error != nullptr) *error = ERROR_SUCCESS;
     if (!handle_) {
@@ -347,6 +350,8 @@ bool HeldFolder::ListEntries(std::vector<FolderEntry>* entries, DWORD* error) co
                 if (TakeEntry(name, r.FileAttributes, r.EaSize, r.EndOfFile, r.LastWriteTime,
                               static_cast<std::uint64_t>(r.FileId.QuadPart), &entry)) {
                     entries->push_back(std::move(entry));
+                } else if (name != L"." && name != L"..") {
+                    unusable->emplace_back(name);
                 }
             });
             level = FileIdBothDirectoryInfo;
@@ -355,6 +360,8 @@ bool HeldFolder::ListEntries(std::vector<FolderEntry>* entries, DWORD* error) co
                 FolderEntry entry;
                 if (TakeEntry(name, r.FileAttributes, r.EaSize, r.EndOfFile, r.LastWriteTime, 0, &entry)) {
                     entries->push_back(std::move(entry));
+                } else if (name != L"." && name != L"..") {
+                    unusable->emplace_back(name);
                 }
             });
             level = FileFullDirectoryInfo;

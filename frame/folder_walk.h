@@ -126,6 +126,11 @@ public:
     // listing failed; error (if given) then holds the platform's reason.
     [[nodiscard]] bool List(std::vector<FolderEntry>* entries, DWORD* error = nullptr) const;
 
+    // The names the last listing left out because no Windows name can be
+    // them (Linux names holding "\", ":", control characters...): what they
+    // name stays wherever a walk goes.
+    const std::vector<std::wstring>& UnusableNames() const noexcept { return unusable_; }
+
     // For a walk that reports files without acting on them: a file entry
     // that is a link the platform lists as a plain file becomes a link
     // (kHidden). False when the entry is no longer what was listed.
@@ -182,7 +187,7 @@ private:
     const FolderEntry* ByShortName(const std::vector<FolderEntry>& entries, std::wstring_view name) const;
     // Whether the name renders like another name of this folder's listing.
     bool RendersLikeANeighbour(std::wstring_view name) const;
-    bool ListEntries(std::vector<FolderEntry>* entries, DWORD* error) const;
+    bool ListEntries(std::vector<FolderEntry>* entries, DWORD* error, std::vector<std::wstring>* unusable) const;
 
     std::wstring path_;
     UniqueFile handle_;
@@ -192,6 +197,7 @@ private:
     // The rendered names that more than one entry of the last listing
     // shares (almost always none), and whether a listing was taken.
     mutable std::vector<std::wstring> renderedAlike_;
+    mutable std::vector<std::wstring> unusable_;
     mutable bool listed_ = false;
     // A folder between the top and this one (this one included) has a name
     // that renders like a neighbour's.

@@ -36,6 +36,12 @@ public:
 
     bool TakesAll() const { return name_ == L"*" && !pattern_; }
 
+    // Whether a name (one the listing could not use) is one this level takes.
+    bool Takes(std::wstring_view name) const {
+        if (TakesAll()) return true;
+        return pattern_ ? MatchesNamePattern(frame::FoldedName(name), name_) : name == name_;
+    }
+
     // The entries taken, in listing order.
     std::vector<const FolderEntry*> Of(const std::vector<FolderEntry>& entries) const {
         std::vector<const FolderEntry*> chosen;
@@ -91,6 +97,11 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         // whatever it holds.
         if (FirstLevel == 0) ++walk.summary.left;
         return;
+    }
+    // A name no Windows name can be is never wiped: where this level takes
+    // it, it is left, and with it its folder.
+    for (const std::wstring& name : folder.UnusableNames()) {
+        if (files.Takes(name)) ++walk.summary.left;
     }
     const std::vector<const FolderEntry*> chosenFiles = files.Of(entries);
     // A listing of every name finds at least the folder's dots; one that

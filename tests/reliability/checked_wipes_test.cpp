@@ -356,6 +356,33 @@ TEST_F(CheckedWipes, EachTextNamesWhatItSaysForBothWipes) {
     }
 }
 
+TEST_F(CheckedWipes, AFileNoWindowsNameCanReachIsReportedLeft) {
+    // Linux names that no Windows name can be: never listed, never wiped.
+    const std::string fixture =
+        "mkdir -p tree/sub && printf a > tree/a.txt && printf b > 'tree/back\\slash.txt' && "
+        "printf c > \"$(printf 'tree/sub/tab\\tname.txt')\"";
+    const struct {
+        const char* text;
+        unsigned result;
+    } cases[] = {
+        {"tree", kKestrune2FilesLeft},
+        {"tree\\*.*", kKestrune2FilesLeft},
+        {"tree\\*.txt", kKestrune2FilesLeft},
+        {"tree\\*.doc", 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Clear();
+        ASSERT_EQ(Shell(fixture), 0);
+        ASSERT_EQ(Shell("[ -f 'tree/back\\slash.txt' ] && [ $(ls tree/sub | wc -l) = 1 ]"), 0);
+
+        const ChildResult child = Wipe("Kestrune2", *this / c.text);
+
+        EXPECT_EQ(ResultOf(child, "Kestrune2"), c.result) << child.output;
+        EXPECT_EQ(Shell("[ -f 'tree/back\\slash.txt' ] && [ $(ls tree/sub | wc -l) = 1 ]"), 0);
+    }
+}
+
 TEST_F(CheckedWipes, DataAddedWhileAFileIsOverwrittenIsOverwrittenToo) {
     const std::string marker = "APPENDED-WHILE-WIPED";
     for (const char* exportName : kBothWipes) {
