@@ -67,6 +67,8 @@ TEST(CheckedCleaners, ACleanersOwnFolderThatLinksToADriveRootIsLeftAlone) {
          {"Google_Delete_History", "TempDir"}},
         {"cookies", profile.Folder("Cookies"), {"DeleteLocalUserInternetCookies"}},
         {"recent documents", profile.Folder("Recent"), {"DeleteLocalUserDocument", "@cb"}},
+        // A listing, which clears the read-only attribute of what it lists.
+        {"Internet cache listing", profile.Folder("Cache"), {"ScanInternetTempFiles", "@null", "@cb"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
