@@ -109,6 +109,10 @@ TEST(CheckedCleaners, FilesACleanerNamesAreDeletedOnlyAsThemselves) {
          {chrome + "Visited Links", chrome + "Current Tabs", chrome + "Top Sites", chrome + "Network Action Predictor",
           chrome + "History Provider Cache"},
          {"Google_Delete_History", "BrownHistory"}},
+        // Databases the cleaners change in place, not files they delete.
+        {"Firefox history databases", {firefox + "places.sqlite", firefox + "favicons.sqlite"},
+         {"Firefox_Delete_History", "BrownHistory"}},
+        {"Chrome's history database", {chrome + "History"}, {"Google_Delete_History", "BrownHistory"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -118,7 +122,20 @@ TEST(CheckedCleaners, FilesACleanerNamesAreDeletedOnlyAsThemselves) {
         for (std::size_t i = 0; i < c.links.size(); ++i) targets.push_back("target" + std::to_string(i) + ".dat");
         ASSERT_TRUE(MakeTree(outside, targets));
         for (std::size_t i = 0; i < c.links.size(); ++i) {
-            ASSERT_TRUE(::DeleteFileA(c.links[i].c_str())) << c.links[i];
+            // A database of a browser's own where a cleaner changes one.
+            const std::string name = c.links[i].substr(c.links[i].find_last_of('\\') + 1);
+            const std::string fixtures = ProgramFolder() + "fixtures\\";
+            const std::string database =
+                name == "History" ? fixtures + "chrome-profile\\Local\\Google\\Chrome\\User Data\\Default\\History"
+                : name == "places.sqlite" || name == "favicons.sqlite"
+                    ? fixtures + "firefox-profiles\\Roaming\\Mozilla\\Firefox\\Profiles\\0m7rogst.default-esr\\" + name
+                    : std::string();
+            if (!database.empty()) {
+                ASSERT_TRUE(CopyFileTo(database, outside + "\\" + targets[i])) << database;
+            }
+        }
+        for (std::size_t i = 0; i < c.links.size(); ++i) {
+            ASSERT_TRUE(!FileExists(c.links[i]) || ::DeleteFileA(c.links[i].c_str())) << c.links[i];
             ASSERT_TRUE(MakeFileLink(c.links[i], outside + "\\" + targets[i])) << c.links[i];
         }
         Snapshot before;
