@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace kbench {
 namespace {
@@ -14,18 +15,18 @@ struct Tally {
 Tally g_tally[static_cast<int>(CallKind::kCount)];
 
 const char* const kNames[] = {
-    "listing (FindFirstFileExW, FindNextFileW, FindClose)",
+    "listing (FindFirstFileExW, FindNextFileW, FindClose; by handle)",
     "attribute queries (GetFileAttributesW)",
     "attribute changes",
-    "opens (CreateFileW)",
+    "opens (CreateFileW, NtCreateFile, ReOpenFile)",
     "closes (CloseHandle; a marked file is deleted here)",
     "writes (WriteFile)",
     "flushes (FlushFileBuffers)",
     "seeks (SetFilePointer, SetFilePointerEx)",
-    "link checks (final path, identity of a handle)",
+    "link checks (final path, identity and facts of a handle)",
     "renames",
     "deletes (DeleteFileW, delete disposition)",
-    "folder removals (RemoveDirectoryW)",
+    "folder removals (RemoveDirectoryW; by handle: closes)",
     "trace switch (registry opens, queries, its watch)",
     "debugger output (OutputDebugStringA)",
     "path forms (full, long, special folders)",
@@ -151,13 +152,47 @@ LONG WINAPI hook_NtSetInformationFile(HANDLE a, void* b, void* c, ULONG d, int e
     return real_NtSetInformationFile(a, b, c, d, e);
 }
 
+// The opens relative to a folder and the questions asked of a handle, which
+// the library looks up by name.
+using NtCreateFileFn = LONG(WINAPI*)(HANDLE*, ACCESS_MASK, void*, void*, LARGE_INTEGER*, ULONG, ULONG, ULONG, ULONG,
+                                     void*, ULONG);
+NtCreateFileFn real_NtCreateFile = nullptr;
+LONG WINAPI hook_NtCreateFile(HANDLE* a, ACCESS_MASK b, void* c, void* d, LARGE_INTEGER* e, ULONG f, ULONG g, ULONG h,
+                              ULONG i, void* j, ULONG k) {
+    Timed timed(CallKind::kOpen);
+    return real_NtCreateFile(a, b, c, d, e, f, g, h, i, j, k);
+}
+
+using NtQueryInformationFileFn = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
+NtQueryInformationFileFn real_NtQueryInformationFile = nullptr;
+LONG WINAPI hook_NtQueryInformationFile(HANDLE a, void* b, void* c, ULONG d, int e) {
+    Timed timed(CallKind::kLinkCheck);
+    return real_NtQueryInformationFile(a, b, c, d, e);
+}
+
+// A folder's listing through its handle.
+using GetFileInformationByHandleExFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+GetFileInformationByHandleExFn real_GetFileInformationByHandleEx = nullptr;
+BOOL WINAPI hook_GetFileInformationByHandleEx(HANDLE a, FILE_INFO_BY_HANDLE_CLASS b, LPVOID c, DWORD d) {
+    Timed timed(CallKind::kListing);
+    return real_GetFileInformationByHandleEx(a, b, c, d);
+}
+
+KB_WRAP(CallKind::kOpen, HANDLE, WINAPI, ReOpenFile, (HANDLE a, DWORD b, DWORD c, DWORD d), (a, b, c, d))
+
 using GetProcAddressFn = FARPROC(WINAPI*)(HMODULE, LPCSTR);
 GetProcAddressFn real_GetProcAddress = nullptr;
 FARPROC WINAPI hook_GetProcAddress(HMODULE module, LPCSTR name) {
     FARPROC found = real_GetProcAddress(module, name);
-    if (found != nullptr && reinterpret_cast<ULONG_PTR>(name) > 0xFFFF && std::strcmp(name, "NtSetInformationFile") == 0) {
-        real_NtSetInformationFile = reinterpret_cast<NtSetInformationFileFn>(reinterpret_cast<void*>(found));
-        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&hook_NtSetInformationFile));
+    if (found == nullptr || reinterpret_cast<ULONG_PTR>(name) <= 0xFFFF) return found;
+    const auto wrap = [&](auto* real, auto* hook) {
+        *real = reinterpret_cast<std::remove_pointer_t<decltype(real)>>(reinterpret_cast<void*>(found));
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(hook));
+    };
+    if (std::strcmp(name, "NtSetInformationFile") == 0) return wrap(&real_NtSetInformationFile, &hook_NtSetInformationFile);
+    if (std::strcmp(name, "NtCreateFile") == 0) return wrap(&real_NtCreateFile, &hook_NtCreateFile);
+    if (std::strcmp(name, "NtQueryInformationFile") == 0) {
+        return wrap(&real_NtQueryInformationFile, &hook_NtQueryInformationFile);
     }
     return found;
 }
@@ -179,7 +214,7 @@ const Hook kHooks[] = {
     KB_HOOK(OutputDebugStringA), KB_HOOK(GetFullPathNameW), KB_HOOK(GetLongPathNameW),
     KB_HOOK(SHGetSpecialFolderPathA), KB_HOOK(WideCharToMultiByte), KB_HOOK(MultiByteToWideChar),
     KB_HOOK(malloc), KB_HOOK(calloc), KB_HOOK(realloc), KB_HOOK(free), KB_HOOK(SetFileInformationByHandle),
-    KB_HOOK(GetProcAddress),
+    KB_HOOK(GetProcAddress), KB_HOOK(GetFileInformationByHandleEx), KB_HOOK(ReOpenFile),
 };
 
 double TickSeconds() {

@@ -8,15 +8,15 @@
 namespace kbench {
 
 enum class CallKind {
-    kListing,        // FindFirstFileExW, FindNextFileW, FindClose
+    kListing,        // FindFirstFileExW, FindNextFileW, FindClose; a folder's listing through its handle
     kAttributeQuery, // GetFileAttributesW
     kAttributeChange,// SetFileAttributesW, basic information through a handle
-    kOpen,           // CreateFileW
+    kOpen,           // CreateFileW, the native open relative to a folder, ReOpenFile
     kClose,          // CloseHandle (a file marked for deletion goes here)
     kWrite,          // WriteFile
     kFlush,          // FlushFileBuffers
     kSeek,           // SetFilePointer(Ex)
-    kLinkCheck,      // final paths and identities of handles
+    kLinkCheck,      // final paths and identities of handles, the native questions of a handle
     kRename,         // renames by handle or by name
     kDelete,         // DeleteFileW, the delete disposition
     kRemoveFolder,   // RemoveDirectoryW

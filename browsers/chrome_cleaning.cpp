@@ -8,6 +8,7 @@
 #include "browsers/cancel_flag.h"
 #include "browsers/folder_walkers.h"
 #include "browsers/history_database.h"
+#include "browsers/profile_files.h"
 #include "frame/file_actions.h"
 #include "frame/process_state.h"
 #include "frame/system_folders.h"
@@ -54,9 +55,7 @@ std::uint32_t ClearChromeHistory() {
         DeleteCollectedFiles();
         if (CancelRequested()) return 0;
     }
-    // Each named file through the profile folder, held: a link of that name
-    // goes as a link, one the platform shows as a file stays.
-    for (const wchar_t* name : kHistoryFiles) (void)frame::DeleteNamedFile(profile, name);
+    for (const wchar_t* name : kHistoryFiles) (void)DeleteProfileFile(profile, name);
     // Today's Chrome keeps the visited pages in this database, not in the
     // files above.
     ClearChromeHistoryDatabase(profile + L"History");

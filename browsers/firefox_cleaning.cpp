@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "browsers/browser_text.h"
 #include "browsers/cancel_flag.h"
 #include "browsers/folder_walkers.h"
 #include "browsers/history_database.h"
+#include "browsers/profile_files.h"
 #include "frame/file_actions.h"
 #include "frame/folder_walk.h"
 #include "frame/process_state.h"
@@ -26,6 +28,12 @@ using frame::TraceLog;
 constexpr wchar_t kProfilesBelowAppData[] = L"\\Mozilla\\Firefox\\Profiles\\";
 constexpr wchar_t kProfilesBelowLocalAppData[] = L"\\Mozilla\\Firefox\\Profiles\\";
 constexpr std::uint32_t kSearchDepth = 2;
+
+// The profile's SQLite databases keep their latest rows beside them.
+bool IsDatabaseName(std::wstring_view name) {
+    constexpr std::wstring_view kDatabaseEnd = L".sqlite";
+    return name.size() > kDatabaseEnd.size() && name.substr(name.size() - kDatabaseEnd.size()) == kDatabaseEnd;
+}
 
 // The folder below a special folder, in full extended form with a trailing
 // backslash; false when the shell cannot give the special folder.
@@ -171,10 +179,14 @@ std::uint32_t ClearFirefoxHistory() {
 std::uint32_t DeleteFirefoxProfileFile(const wchar_t* fileName) {
     std::wstring roamingProfiles;
     if (fileName == nullptr || !RoamingProfilesFolder(&roamingProfiles)) return 0;
-    const std::wstring profile = FindDefaultProfile(roamingProfiles);
-    if (profile.empty()) return 0;
-    // Through the profile folder, held: never through a link of that name.
-    (void)frame::DeleteNamedFile(std::wstring(WithoutTrailingSeparators(profile)), fileName);
+    // The profile Firefox uses need not be the first one listed: each goes.
+    for (const std::wstring& profile : FindDefaultProfiles(roamingProfiles)) {
+        if (IsDatabaseName(fileName)) {
+            DeleteProfileDatabase(profile, fileName);
+        } else {
+            (void)DeleteProfileFile(profile, fileName);
+        }
+    }
     return 0;
 }
 

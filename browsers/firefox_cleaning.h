@@ -20,7 +20,8 @@ std::vector<std::wstring> FindDefaultProfiles(const std::wstring& profilesFolder
 
 [[nodiscard]] std::uint32_t ClearFirefoxCache();
 [[nodiscard]] std::uint32_t ClearFirefoxHistory();
-// Deletes one file of the default profile.
+// Deletes one file of every default profile, in listing order; a database
+// (".sqlite") with its "-wal" and "-shm".
 [[nodiscard]] std::uint32_t DeleteFirefoxProfileFile(const wchar_t* fileName);
 
 }  // namespace kestrune::browsers

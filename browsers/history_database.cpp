@@ -2,6 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "browsers/history_statements.h"
 #include "frame/file_actions.h"
 #include "frame/host_folder.h"
@@ -78,14 +85,17 @@ public:
         return done;
     }
 
-    // The statements in one transaction, each failing alone. Nothing is done
-    // when the transaction cannot begin (the browser holds the database); an
-    // error that ends the transaction ends the list.
+    // The statements in one transaction, each failing alone, of them only
+    // those the database's schema has the tables and columns for (one that
+    // does not fit is skipped without a trace). Nothing is done when the
+    // transaction cannot begin (the browser holds the database); an error
+    // that ends the transaction ends the list.
     void RunInTransaction(Connection* connection, const HistoryStatement& begin, StatementList statements,
                           const HistoryStatement& commit) const {
         if (autocommit_ == nullptr || !Run(connection, begin)) return;
-        for (const HistoryStatement& statement : statements) {
-            if (!Run(connection, statement) && autocommit_(connection) != 0) return;
+        const Schema schema = ReadSchema(connection, TablesNamed(statements));
+        for (const HistoryStatement* statement : StatementsForSchema(statements, schema)) {
+            if (!Run(connection, *statement) && autocommit_(connection) != 0) return;
         }
         // A commit that fails leaves the transaction open: closing the
         // connection rolls it back.
@@ -93,6 +103,52 @@ public:
     }
 
 private:
+    // The value of the column named column in each row of a query of the
+    // library's own; false when the query fails.
+    bool Query(Connection* connection, const std::string& sql, const char* column,
+               std::vector<std::string>* values) const {
+        struct Reader {
+            const char* column;
+            std::vector<std::string>* values;
+        } reader{column, values};
+        const auto onRow = [](void* argument, int count, char** values, char** names) -> int {
+            const Reader& r = *static_cast<const Reader*>(argument);
+            for (int i = 0; i < count; ++i) {
+                if (names[i] != nullptr && std::strcmp(names[i], r.column) == 0) {
+                    r.values->push_back(values[i] != nullptr ? values[i] : "");
+                }
+            }
+            return 0;
+        };
+        char* errorText = nullptr;
+        const bool done = exec_(connection, sql.c_str(), onRow, &reader, &errorText) == 0;
+        if (errorText != nullptr && release_ != nullptr) release_(errorText);
+        return done;
+    }
+
+    // Of the tables named, those the database has, each with its columns
+    // (lower case). The names come from the statements, never from the
+    // database. A schema that cannot be read holds nothing.
+    Schema ReadSchema(Connection* connection, const std::set<std::string>& tables) const {
+        Schema schema;
+        std::vector<std::string> present;
+        if (!Query(connection, "select lower(name) as name from sqlite_master where type = 'table'", "name",
+                   &present)) {
+            return schema;
+        }
+        for (const std::string& table : tables) {
+            if (std::find(present.begin(), present.end(), table) == present.end()) continue;
+            std::vector<std::string> columns;
+            if (!Query(connection, "pragma table_info(\"" + table + "\")", "name", &columns)) continue;
+            std::set<std::string>& names = schema[table];
+            for (std::string column : columns) {
+                for (char& c : column) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                names.insert(column);
+            }
+        }
+        return schema;
+    }
+
     std::wstring path_;
     UniqueModule library_;
     OpenFn open_ = nullptr;

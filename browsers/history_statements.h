@@ -4,13 +4,28 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace kestrune::browsers {
 
 struct HistoryStatement {
     const char* sql;
     const char* failure;  // trace line when it fails (the Firefox cleaner only)
+    // What the schema must hold for the statement to run: tables, each with
+    // the columns it uses, "moz_places(id foreign_count) moz_bookmarks(fk)";
+    // "!table" where the table must not be there. nullptr: it always runs
+    // (the statements every cleaning has run).
+    const char* needs = nullptr;
+    // Another form of the statement before it, for an older schema: it runs
+    // only where no earlier form of the same step fitted.
+    bool orElse = false;
 };
+
+// The tables of a database with their columns, all in lower case.
+using Schema = std::map<std::string, std::set<std::string>>;
 
 struct StatementList {
     const HistoryStatement* items;
@@ -41,5 +56,14 @@ StatementList FirefoxIconStatements();
 // Chrome's "History": every row of the tables of visited addresses, visits,
 // searches and what is derived from them; downloads stay.
 StatementList ChromeHistoryStatements();
+
+// The tables that the statements' needs name (lower case), present or absent.
+std::set<std::string> TablesNamed(StatementList statements);
+// True when the schema holds what the statement needs.
+bool FitsSchema(const HistoryStatement& statement, const Schema& schema);
+// The statements to run on a database of this schema, in order: those that
+// need nothing or whose needs it holds, of each step only its first form
+// that fits.
+std::vector<const HistoryStatement*> StatementsForSchema(StatementList statements, const Schema& schema);
 
 }  // namespace kestrune::browsers

@@ -94,7 +94,7 @@ std::uint32_t DeleteTempEntries(const HeldFolder& folder) {
                 break;
             case EntryKind::kFolder: {
                 HeldFolder child;
-                if (folder.OpenFolder(entry, &child) != frame::OpenOutcome::kOpened) break;
+                if (folder.OpenFolder(entry, &child, HeldFolder::Use::kRemove) != frame::OpenOutcome::kOpened) break;
                 (void)DeleteTempEntries(child);
                 // What a cancel left inside goes with the folder, as the
                 // shell's delete would take it, but never through a link.

@@ -4,15 +4,15 @@
 
 extern "C" int __cdecl Cloakra_HideIt(const char* folder, const char*, const char*, int hide) {
     if (folder == nullptr || *folder == '\0') return 0;
-    DWORD attributes = ::GetFileAttributesA(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES && hide == 0 && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
-        // A private folder the user deleted: revealed means usable for a
-        // drive mapping, so it comes back, empty. Only the last level: a
-        // missing parent is not the private folder's to make.
-        if (!::CreateDirectoryA(folder, nullptr)) return 0;
-        attributes = ::GetFileAttributesA(folder);
+    const DWORD attributes = ::GetFileAttributesA(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A private folder the user deleted holds nothing hidden: revealing
+        // it is done, and it is not made here (the caller tells the host the
+        // contents are gone and creates it). Only the last level: where its
+        // parent is gone too, there is no place for the folder at all.
+        return hide == 0 && ::GetLastError() == ERROR_FILE_NOT_FOUND ? 1 : 0;
     }
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return 0;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return 0;
 
     constexpr DWORD kCloak = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     DWORD wanted = hide != 0 ? (attributes | kCloak) : (attributes & ~kCloak);

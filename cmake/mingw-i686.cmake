@@ -1,4 +1,6 @@
-# Cross build for 32-bit Windows with the posix-thread mingw-w64 compilers.
+# Cross build for 32-bit Windows with the posix-thread mingw-w64 compilers
+# (Debian's gcc-mingw-w64-i686-posix): the library's own build, and a host's
+# (the release package holds this file in examples/c_host).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -7,9 +9,6 @@ set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER  i686-w64-mingw32-windres)
 set(CMAKE_AR           i686-w64-mingw32-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB       i686-w64-mingw32-ranlib CACHE FILEPATH "")
-# Kestrune.lib for MSVC-style hosts: the short-import format that
-# Microsoft's lib /def makes, which a /SAFESEH link accepts.
-set(KESTRUNE_LIB_TOOL  llvm-dlltool CACHE FILEPATH "")
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -141,7 +141,7 @@ bool RemoveTree(HeldFolder folder, TreeRemoval removal) noexcept {
 bool RemoveTreeEntry(const HeldFolder& parent, const FolderEntry& entry, TreeRemoval removal) noexcept {
     try {
         HeldFolder child;
-        switch (parent.OpenFolder(entry, &child)) {
+        switch (parent.OpenFolder(entry, &child, HeldFolder::Use::kRemove)) {
             case OpenOutcome::kOpened:
                 return RemoveTree(std::move(child), removal);
             case OpenOutcome::kMissing:

@@ -62,6 +62,7 @@ struct HandleInformation {
     std::uint64_t size = 0;
 };
 
+// With the volume: for what is compared with places elsewhere.
 bool InformationOf(HANDLE handle, HandleInformation* information) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(handle, &info)) return false;
@@ -70,6 +71,20 @@ bool InformationOf(HANDLE handle, HandleInformation* information) {
     information->attributes = info.dwFileAttributes;
     information->links = info.nNumberOfLinks;
     information->size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    return true;
+}
+
+// Without asking for the volume: what is opened relative to a held folder
+// lies on the folder's volume (a mount point is a reparse point, never
+// entered).
+bool FactsOf(HANDLE handle, DWORD volume, HandleInformation* information) {
+    FileFacts facts;
+    if (!QueryFileFacts(handle, &facts)) return InformationOf(handle, information);
+    information->identity.volume = volume;
+    information->identity.index = facts.index;
+    information->attributes = facts.attributes;
+    information->links = facts.links;
+    information->size = facts.size;
     return true;
 }
 
@@ -108,7 +123,10 @@ struct HeldFolder::Top {
 namespace {
 
 // Each name of the rendered path, from the root down, must be the one entry
-// of its parent whose rendered name it is.
+// of its parent whose rendered name it is. A level that cannot be looked at
+// (no right to list it) tells nothing either way: only a platform that
+// renders names without their trailing dots can mistake one place for
+// another, and it lists every folder.
 bool RenderedPlaceIsClear(const std::wstring& rendered) {
     const std::size_t root = RootLength(rendered);
     if (root == 0) return false;
@@ -120,9 +138,14 @@ bool RenderedPlaceIsClear(const std::wstring& rendered) {
         rest = slash == std::wstring_view::npos ? std::wstring_view() : rest.substr(slash + 1);
         if (name.empty()) continue;
         HeldFolder folder;
-        if (HeldFolder::Open(parent, &folder) != OpenOutcome::kOpened) return false;
         std::vector<FolderEntry> entries;
-        if (!folder.List(&entries)) return false;
+        const OpenOutcome opened = HeldFolder::Open(parent, &folder);
+        // A rendered place that is not there was rendered for another.
+        if (opened == OpenOutcome::kMissing || opened == OpenOutcome::kChanged) return false;
+        if (opened != OpenOutcome::kOpened || !folder.List(&entries)) {
+            parent = JoinName(parent, name);
+            continue;
+        }
         int alike = 0;
         for (const FolderEntry& entry : entries) {
             if (RenderedName(entry.name) == name) ++alike;
@@ -201,20 +224,32 @@ OpenOutcome HeldFolder::Open(const std::wstring& path, HeldFolder* folder) {
     folder->path_ = path;
     folder->handle_ = std::move(handle);
     folder->identity_ = information.identity;
+    folder->attributes_ = information.attributes;
     folder->rendered_ = FinalPathOfHandle(folder->handle_.get());
     folder->top_ = std::make_shared<Top>();
     folder->top_->rendered = folder->rendered_;
     return OpenOutcome::kOpened;
 }
 
-OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child) const {
+OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child, Use use) const {
     *child = HeldFolder();
     if (entry.kind == EntryKind::kLink) return OpenOutcome::kLink;
     DWORD error = ERROR_SUCCESS;
-    UniqueFile handle(OpenRelative(handle_.get(), entry.name, kFolderAccess, kShareAll, RelativeOpen::kFolder, &error));
+    UniqueFile handle;
+    bool deletable = false;
+    if (use == Use::kRemove) {
+        // One open for the walk and the removal; a folder another program
+        // holds without sharing its deletion is still walked.
+        handle.reset(OpenRelative(handle_.get(), entry.name, kFolderAccess | DELETE | FILE_WRITE_ATTRIBUTES, kShareAll,
+                                  RelativeOpen::kFolder, &error));
+        deletable = static_cast<bool>(handle);
+    }
+    if (!handle) {
+        handle.reset(OpenRelative(handle_.get(), entry.name, kFolderAccess, kShareAll, RelativeOpen::kFolder, &error));
+    }
     if (!handle) return OutcomeOfError(error);
     HandleInformation information;
-    if (!InformationOf(handle.get(), &information)) return OpenOutcome::kFailed;
+    if (!FactsOf(handle.get(), identity_.volume, &information)) return OpenOutcome::kFailed;
     if (IsReparsePoint(information.attributes)) return OpenOutcome::kLink;
     if (!IsFolderAttribute(information.attributes) || !SameAsListed(entry, information.identity)) {
         return OpenOutcome::kChanged;
@@ -222,6 +257,8 @@ OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child) 
     child->path_ = PathOf(entry);
     child->handle_ = std::move(handle);
     child->identity_ = information.identity;
+    child->deletable_ = deletable;
+    child->attributes_ = information.attributes;
     child->reachedByAlikeName_ = reachedByAlikeName_ || RendersLikeANeighbour(entry.name);
     // A folder entered as itself lies where its parent lies, under its name.
     if (!rendered_.empty()) child->rendered_ = JoinName(rendered_, entry.name);
@@ -244,7 +281,7 @@ OpenOutcome HeldFolder::OpenFile(const FolderEntry& entry, DWORD access, DWORD s
         return OutcomeOfError(error);
     }
     HandleInformation information;
-    if (!InformationOf(file->handle.get(), &information)) {
+    if (!FactsOf(file->handle.get(), identity_.volume, &information)) {
         file->handle.reset();
         return OpenOutcome::kFailed;
     }
@@ -444,7 +481,7 @@ bool HeldFolder::RemoveLink(const FolderEntry& entry) const noexcept {
     HandleInformation information;
     // A platform that opened the target after all (Wine cannot open a Linux
     // symlink as itself) gets nothing done through the handle.
-    if (!InformationOf(link.get(), &information) || !IsReparsePoint(information.attributes)) return false;
+    if (!FactsOf(link.get(), identity_.volume, &information) || !IsReparsePoint(information.attributes)) return false;
     constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     if ((information.attributes & kKept) != 0) {
         (void)SetAttributesOfHandle(link.get(), (information.attributes & ~kKept) | FILE_ATTRIBUTE_NORMAL);
@@ -483,21 +520,27 @@ bool HeldFolder::DeleteFile(const FolderEntry& entry, bool clearAttributes) cons
 bool HeldFolder::RemoveSelf() noexcept {
     if (!handle_) return false;
     // The same folder with the right to delete it, without a lookup by name.
-    UniqueFile deletable(::ReOpenFile(handle_.get(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
-                                      FILE_FLAG_BACKUP_SEMANTICS));
+    UniqueFile reopened;
+    if (!deletable_) {
+        reopened.reset(::ReOpenFile(handle_.get(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                    FILE_FLAG_BACKUP_SEMANTICS));
+    }
+    const HANDLE deletable = deletable_ ? handle_.get() : reopened.get();
     bool marked = false;
-    if (deletable) {
-        HandleInformation information;
+    if (deletable != nullptr && deletable != INVALID_HANDLE_VALUE) {
         constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-        if (InformationOf(deletable.get(), &information) && (information.attributes & kKept) != 0) {
-            UniqueFile attributes(::ReOpenFile(handle_.get(), FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll,
-                                               FILE_FLAG_BACKUP_SEMANTICS));
-            if (attributes) (void)SetAttributesOfHandle(attributes.get(), FILE_ATTRIBUTE_DIRECTORY);
+        if ((attributes_ & kKept) != 0) {
+            UniqueFile attributes;
+            if (!deletable_) {
+                attributes.reset(::ReOpenFile(handle_.get(), FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll,
+                                              FILE_FLAG_BACKUP_SEMANTICS));
+            }
+            (void)SetAttributesOfHandle(deletable_ ? handle_.get() : attributes.get(), FILE_ATTRIBUTE_DIRECTORY);
         }
-        marked = MarkForDeletion(deletable.get());
+        marked = MarkForDeletion(deletable);
     }
     if (!marked) return false;  // still held: the caller may empty it and try again
-    deletable.reset();
+    reopened.reset();
     handle_.reset();
     return true;
 }

@@ -112,9 +112,15 @@ public:
     // for a file at the path.
     static OpenOutcome Open(const std::wstring& path, HeldFolder* folder);
 
+    // What a walk will do with a folder it enters.
+    enum class Use {
+        kList,    // list it and act on what is in it
+        kRemove,  // and remove it afterwards: it is opened with the right to, where it can be
+    };
+
     // A folder entry of this folder's listing, opened relative to it as
     // itself and compared with what the listing said.
-    OpenOutcome OpenFolder(const FolderEntry& entry, HeldFolder* child) const;
+    OpenOutcome OpenFolder(const FolderEntry& entry, HeldFolder* child, Use use = Use::kList) const;
 
     // A file entry of this folder's listing, opened relative to it as itself,
     // with access (the attribute rights are always asked too) and share.
@@ -192,6 +198,8 @@ private:
     std::wstring path_;
     UniqueFile handle_;
     FileIdentity identity_;
+    bool deletable_ = false;       // the handle has the rights to delete the folder and change its attributes
+    DWORD attributes_ = 0;         // as the folder was opened
     std::wstring rendered_;        // the platform's final path of the folder; "" until needed
     std::shared_ptr<Top> top_;     // what a walk learns once about the place of its top folder
     // The rendered names that more than one entry of the last listing

@@ -9,14 +9,16 @@
 
 namespace kestrune::frame {
 
-std::wstring HostProgramFolder() {
-    // Module names may be longer than 260 characters: the buffer grows until
-    // the whole name fits.
+namespace {
+
+// The folder of a loaded module's file, ending in a backslash. Module names
+// may be longer than 260 characters: the buffer grows until the whole name
+// fits.
+std::wstring FolderOfModule(HMODULE module) {
     std::vector<wchar_t> name(MAX_PATH + 1);
-    const HMODULE host = ::GetModuleHandleW(nullptr);
     for (std::size_t size = name.size(); size <= 32768 + 1; size *= 2) {
         name.resize(size);
-        const DWORD n = ::GetModuleFileNameW(host, name.data(), static_cast<DWORD>(name.size()));
+        const DWORD n = ::GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
         if (n == 0) return std::wstring();
         if (n < name.size()) {
             const std::wstring path(name.data(), n);
@@ -26,6 +28,19 @@ std::wstring HostProgramFolder() {
         }
     }
     return std::wstring();
+}
+
+}  // namespace
+
+std::wstring HostProgramFolder() { return FolderOfModule(::GetModuleHandleW(nullptr)); }
+
+std::wstring LibraryFolder() {
+    HMODULE self = nullptr;
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCWSTR>(&LibraryFolder), &self)) {
+        return std::wstring();
+    }
+    return FolderOfModule(self);
 }
 
 std::wstring HostFile(const wchar_t* name) {

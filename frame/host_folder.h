@@ -12,6 +12,12 @@ namespace kestrune::frame {
 // loaded from beside the host, least of all from the current directory.
 std::wstring HostProgramFolder();
 
+// Folder of the module that holds this code (Kestrune.dll; a test program
+// that links the library's code), ending in a backslash, in wide form; ""
+// when it cannot be obtained. What must stand beside the library is loaded
+// from here by its full path, never through the loader's search.
+std::wstring LibraryFolder();
+
 // HostProgramFolder() + name, or "" when the folder is unknown.
 std::wstring HostFile(const wchar_t* name);
 

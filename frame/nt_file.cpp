@@ -45,12 +45,14 @@ using NtCreateFileFn = NtStatus(WINAPI*)(HANDLE*, ACCESS_MASK, ObjectAttributes*
                                          ULONG, ULONG, ULONG, void*, ULONG);
 using NtSetInformationFileFn = NtStatus(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
 using StatusToErrorFn = ULONG(WINAPI*)(NtStatus);
+using NtQueryInformationFileFn = NtStatus(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
 
 // Looked up once per process, by name: a test's hook of the lookup sees it.
 struct NativeCalls {
     NtCreateFileFn create = nullptr;
     NtSetInformationFileFn setInformation = nullptr;
     StatusToErrorFn toError = nullptr;
+    NtQueryInformationFileFn queryInformation = nullptr;
 };
 
 const NativeCalls& Native() noexcept {
@@ -63,6 +65,8 @@ const NativeCalls& Native() noexcept {
                 reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtSetInformationFile")));
             found.toError = reinterpret_cast<StatusToErrorFn>(
                 reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+            found.queryInformation = reinterpret_cast<NtQueryInformationFileFn>(
+                reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtQueryInformationFile")));
         }
         return found;
     }();
@@ -135,6 +139,34 @@ bool RenameRelative(HANDLE file, HANDLE folder, std::wstring_view name) noexcept
     const NtStatus result = native.setInformation(file, &status, &info, size, kFileRenameInformation);
     if (result < 0 && native.toError != nullptr) ::SetLastError(native.toError(result));
     return result >= 0;
+}
+
+bool QueryFileFacts(HANDLE file, FileFacts* facts) noexcept {
+    const NativeCalls& native = Native();
+    if (native.queryInformation == nullptr) return false;
+    struct BasicInformation {
+        LARGE_INTEGER creation, lastAccess, lastWrite, change;
+        ULONG attributes;
+    } basic{};
+    struct StandardInformation {
+        LARGE_INTEGER allocation, endOfFile;
+        ULONG links;
+        BOOLEAN deletePending, directory;
+    } standard{};
+    LARGE_INTEGER index{};
+    constexpr int kBasic = 4, kStandard = 5, kInternal = 6;
+    IoStatus status{};
+    if (native.queryInformation(file, &status, &basic, sizeof basic, kBasic) < 0 ||
+        native.queryInformation(file, &status, &standard, sizeof standard, kStandard) < 0 ||
+        native.queryInformation(file, &status, &index, sizeof index, kInternal) < 0) {
+        return false;
+    }
+    facts->attributes = basic.attributes;
+    facts->index = static_cast<std::uint64_t>(index.QuadPart);
+    facts->links = standard.links;
+    facts->size = static_cast<std::uint64_t>(standard.endOfFile.QuadPart);
+    facts->folder = standard.directory != FALSE;
+    return true;
 }
 
 bool MarkForDeletion(HANDLE file) noexcept {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,17 @@ HANDLE OpenRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD s
 // Renames the open file (DELETE access) to name in the open folder; an
 // existing name is never replaced.
 [[nodiscard]] bool RenameRelative(HANDLE file, HANDLE folder, std::wstring_view name) noexcept;
+
+// What an open handle tells of its file in three cheap native queries (no
+// question about the volume, which costs a round trip on some platforms).
+struct FileFacts {
+    DWORD attributes = 0;
+    std::uint64_t index = 0;  // the file's index on its volume (0: none)
+    DWORD links = 1;
+    std::uint64_t size = 0;
+    bool folder = false;
+};
+[[nodiscard]] bool QueryFileFacts(HANDLE file, FileFacts* facts) noexcept;
 
 // The file goes when its last handle is closed.
 [[nodiscard]] bool MarkForDeletion(HANDLE file) noexcept;

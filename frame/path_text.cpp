@@ -18,6 +18,20 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
+bool IsFullPath(std::string_view path) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (path.size() >= 3 && letter(path[0]) && path[1] == ':' && path[2] == '\\') return true;
+    if (path.size() < 2 || path[0] != '\\' || path[1] != '\\') return false;
+    // \\server\share\: both named, the server not one of the device forms.
+    const std::string_view rest = path.substr(2);
+    const std::size_t serverEnd = rest.find('\\');
+    if (serverEnd == 0 || serverEnd == std::string_view::npos) return false;
+    const std::string_view server = rest.substr(0, serverEnd);
+    if (server == "?" || server == ".") return false;
+    const std::string_view share = rest.substr(serverEnd + 1);
+    return !share.empty() && share.front() != '\\';
+}
+
 }  // namespace kestrune
 
 namespace kestrune {

@@ -15,6 +15,13 @@ std::string FolderOfModulePath(std::string_view modulePath, std::string_view fal
 // folder + name, with exactly one backslash between them.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// True for a full path the platform takes as it stands, without a search
+// or the current folder: a drive letter, a colon and a backslash
+// ("C:\..."), or a share ("\\server\share\..."). A relative name
+// ("cmd.exe", "C:cmd.exe", "\cmd.exe") and the device forms ("\\?\",
+// "\\.\") are not.
+[[nodiscard]] bool IsFullPath(std::string_view path);
+
 }  // namespace kestrune
 
 namespace kestrune {

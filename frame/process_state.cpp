@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "frame/trace_log.h"
+
 namespace kestrune::frame {
 namespace {
 
@@ -28,6 +30,7 @@ void AttachProcess() noexcept {
 
 void DetachProcess() noexcept {
     if (!g_attached) return;
+    ReleaseTraceSwitchWatch();
     delete g_objects.resultList;
     g_objects.resultList = nullptr;
     g_objects.wow64Query = nullptr;

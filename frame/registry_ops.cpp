@@ -15,6 +15,10 @@ namespace {
 // about a megabyte); it reads as empty.
 constexpr DWORD kLongValueLimit = 1u << 20;
 
+// A character of a value name takes at most this many bytes in the ANSI
+// code page (UTF-8 as the code page included).
+constexpr DWORD kMaxBytesPerNameCharacter = 3;
+
 // A null subkey would make the open return the root key itself.
 bool Open(HKEY root, const char* subKey, REGSAM access, UniqueKey& key) noexcept {
     if (subKey == nullptr) return false;
@@ -111,9 +115,21 @@ int EnumRegValueName(const char* subKey, DWORD index, char* out, DWORD capacity,
     if (out == nullptr || subKey == nullptr) return 0;
     UniqueKey key;
     if (!Open(root, subKey, KEY_QUERY_VALUE, key)) return 0;
-    DWORD length = capacity;
-    return ::RegEnumValueA(key.get(), index, out, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS ? 1
-                                                                                                                : 0;
+    // A name that does not fit is passed over, and the listing goes on with
+    // the next value: the index counts only the names that fit. Where the
+    // key says every name fits, the index is the key's own.
+    DWORD longest = 0;
+    const bool allFit = ::RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           &longest, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                        longest < capacity / kMaxBytesPerNameCharacter;
+    for (DWORD at = allFit ? index : 0, fitting = allFit ? index : 0;; ++at) {
+        DWORD length = capacity;
+        const LSTATUS status = ::RegEnumValueA(key.get(), at, out, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_MORE_DATA) continue;
+        if (status != ERROR_SUCCESS) break;
+        if (fitting++ == index) return 1;
+    }
+    return 0;
 }
 
 }  // namespace kestrune::frame

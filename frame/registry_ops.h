@@ -40,6 +40,9 @@ inline constexpr DWORD kRegStringBufferSize = 256;  // ReadRegString keeps at mo
                                 HKEY root, DWORD type) noexcept;
 
 // 1 when a value exists at the index and its name is in out; 0 otherwise.
+// A value whose name does not fit capacity is passed over: the index counts
+// the values whose names fit, so listing 0, 1, 2 ... reaches every one of
+// them, each once.
 [[nodiscard]] int EnumRegValueName(const char* subKey, DWORD index, char* out, DWORD capacity, HKEY root) noexcept;
 
 }  // namespace kestrune::frame

@@ -53,8 +53,14 @@ public:
 
     // Logging is on for good: nothing more to watch.
     void Stop() noexcept {
-        armed_ = false;
+        Release();
         failed_ = true;
+    }
+
+    // The key and the event go; a later message sets the watch again.
+    void Release() noexcept {
+        armed_ = false;
+        failed_ = false;
         key_.reset();
         changed_.reset();
     }
@@ -123,6 +129,10 @@ void TraceLog(const char* message) noexcept {
     if (g_traceSwitch != 0) AppendToLogFile(message);
     ::OutputDebugStringA(message);
     ::SetLastError(lastError);
+}
+
+void ReleaseTraceSwitchWatch() noexcept {
+    g_switchWatch.Release();
 }
 
 void TraceLog(const char* prefix, std::wstring_view text) noexcept {

@@ -43,7 +43,7 @@ bool Scan(AppInfoCallback callback) {
     if (status == 0) return true;
     std::printf("ScanAppInfo: Win32 error %u (%s) reading %s\n", status, SystemMessage(status).c_str(),
                 DefinitionFolder().c_str());
-    kestrune::host::SetExitStatus(1);
+    kestrune::host::SetExitStatus(kestrune::host::Exit::kFailed);
     return false;
 }
 

@@ -2,8 +2,7 @@
 // Ctrl+C sending the library's cancel request from the console's control
 // thread while the cleaning runs; and the Internet Explorer cleaners on their
 // own.
-#include <windows.h>
-
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,17 +12,33 @@
 
 namespace {
 
+using kestrune::host::Exit;
+
+std::atomic<bool> g_cancelled{false};
+
 // Runs on the thread the console starts for the event, while the cleaning
 // runs on the main thread: the overlapping call the library allows.
-BOOL WINAPI CancelOnControl(DWORD type) {
-    if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT) {
-        Cancel_Delete_History();
-        std::fputs("\ncancel requested\n", stdout);
-        std::fflush(stdout);
-        return TRUE;
-    }
-    return FALSE;
+void CancelCleaning() {
+    Cancel_Delete_History();
+    g_cancelled = true;
+    std::fputs("\ncancel requested\n", stdout);
+    std::fflush(stdout);
 }
+
+// Ctrl+C sends the library's cancel request while it lives; a cancelled
+// cleaning is a stopped one.
+class CancellableCleaning {
+public:
+    CancellableCleaning() : scope_(&CancelCleaning) { g_cancelled = false; }
+    ~CancellableCleaning() {
+        if (!g_cancelled) return;
+        std::printf("stopped: the cleaning was cancelled; what it had not reached is still there\n");
+        kestrune::host::SetExitStatus(Exit::kStopped);
+    }
+
+private:
+    kestrune::host::StopScope scope_;
+};
 
 // The Internet Explorer cleaners return 0 or the thread's last Win32 error.
 void ReportWin32Result(const char* exportName, unsigned int code) {
@@ -31,17 +46,14 @@ void ReportWin32Result(const char* exportName, unsigned int code) {
         std::printf("%s: 0 (done)\n", exportName);
         return;
     }
-    char text[256] = {};
-    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
-                     nullptr);
-    std::string message = text;
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-    std::printf("%s: Win32 error %u%s%s\n", exportName, code, message.empty() ? "" : ", ", message.c_str());
-    kestrune::host::SetExitStatus(1);
+    kestrune::host::ReportWin32Error(exportName, code, ", ");
 }
 
 void CleanBrowser(const std::string& browser, const std::string& item) {
-    ::SetConsoleCtrlHandler(CancelOnControl, TRUE);
+    CancellableCleaning cancellable;
+    std::printf("Cleaning %s's \"%s\"; Ctrl+C cancels\n",
+                browser == "ie" ? "Internet Explorer" : browser == "firefox" ? "Firefox" : "Chrome", item.c_str());
+    std::fflush(stdout);
     if (browser == "ie") {
         const ResultCode code = IE_Delete_History(item.c_str());
         // A refused name is one of the library's codes; anything else is a
@@ -56,7 +68,6 @@ void CleanBrowser(const std::string& browser, const std::string& item) {
     } else {
         kestrune::host::ReportResult("Google_Delete_History", Google_Delete_History(item.c_str()));
     }
-    ::SetConsoleCtrlHandler(CancelOnControl, FALSE);
 }
 
 unsigned int KESTRUNE_CALL PrintCookie(ScanItem item) {
@@ -68,9 +79,8 @@ void RunIeCleaner(const std::string& what) {
     if (what == "tmpfiles") {
         // Stops on a cancel, but only an entry point clears one: this
         // process has none pending.
-        ::SetConsoleCtrlHandler(CancelOnControl, TRUE);
+        CancellableCleaning cancellable;
         ReportWin32Result("DeleteLocalUserInternetTmpFiles", DeleteLocalUserInternetTmpFiles());
-        ::SetConsoleCtrlHandler(CancelOnControl, FALSE);
     } else if (what == "history") {
         ReportWin32Result("DeleteLocalUserInternetBroHistory", DeleteLocalUserInternetBroHistory());
     } else if (what == "cookies") {

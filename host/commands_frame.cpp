@@ -3,13 +3,14 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "tools/result_catalog.h"
 #include "host/host_commands.h"
+#include "host/host_text.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void ShowVersion() {
     HMODULE library = ::GetModuleHandleA("Kestrune.dll");
     if (library == nullptr || ::GetModuleFileNameA(library, path, sizeof path) == 0) {
         std::printf("Kestrune.dll is not loaded\n");
-        kestrune::host::SetExitStatus(1);
+        kestrune::host::SetExitStatus(kestrune::host::Exit::kFailed);
         return;
     }
     std::printf("Library: %s\n", path);
@@ -29,7 +30,7 @@ void ShowVersion() {
     std::vector<char> data(size);
     if (size == 0 || !::GetFileVersionInfoA(path, 0, size, data.data())) {
         std::printf("no version information\n");
-        kestrune::host::SetExitStatus(1);
+        kestrune::host::SetExitStatus(kestrune::host::Exit::kFailed);
         return;
     }
     VS_FIXEDFILEINFO* fixed = nullptr;
@@ -57,18 +58,39 @@ void SetTraceSwitch(const std::string& state) {
         std::printf("trace log to the desktop's qdm.log: %s\n", status == ERROR_SUCCESS && value != 0 ? "on" : "off");
         return;
     }
-    HKEY key = nullptr;
-    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTraceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+    kestrune::UniqueKey key;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTraceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
         ERROR_SUCCESS) {
         std::printf("cannot open HKLM\\%s\n", kTraceKey);
-        kestrune::host::SetExitStatus(1);
+        kestrune::host::SetExitStatus(kestrune::host::Exit::kFailed);
         return;
     }
     const DWORD value = state == "on" ? 1 : 0;
-    const LONG status = ::RegSetValueExA(key, "wind", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(key);
-    if (status != ERROR_SUCCESS) kestrune::host::SetExitStatus(1);
+    const LONG status =
+        ::RegSetValueExA(key.get(), "wind", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    if (status != ERROR_SUCCESS) kestrune::host::SetExitStatus(kestrune::host::Exit::kFailed);
     std::printf("trace log switched %s (a running host keeps logging once it started)\n", value ? "on" : "off");
+}
+
+// A code of the table is explained; a number outside it is unknown; any
+// other text is no code at all.
+void ExplainCode(const std::string& text) {
+    const auto value = kestrune::host::ParseResultCodeText(text);
+    if (!value) {
+        std::printf("\"%s\" is not a result code: give a number such as 0x0E7DA002 (hexadecimal after 0x, or "
+                    "decimal)\n",
+                    text.c_str());
+        kestrune::host::SetExitStatus(kestrune::host::Exit::kUsage);
+        return;
+    }
+    const auto code = static_cast<kestrune::ResultCode>(*value);
+    if (code != kestrune::kSuccess && kestrune::FindResult(code) == nullptr) {
+        std::printf("0x%08X: unknown code, not one of Kestrune.dll's (\"kestrune-host codes\" lists them)\n",
+                    static_cast<unsigned>(code));
+        kestrune::host::SetExitStatus(kestrune::host::Exit::kFailed);
+        return;
+    }
+    std::printf("%s\n", kestrune::DescribeResult(code).c_str());
 }
 
 }  // namespace
@@ -88,11 +110,10 @@ KESTRUNE_HOST_COMMANDS(AddFrameCommands) {
 
     auto code = std::make_shared<std::string>();
     auto* codes = app.add_subcommand("codes", "List the library's result codes, or explain one");
-    codes->add_option("code", *code, "a result code such as 0x0E7DA002");
-    codes->callback([code] {
-        if (!code->empty()) {
-            const auto value = static_cast<kestrune::ResultCode>(std::strtoul(code->c_str(), nullptr, 0));
-            std::printf("%s\n", kestrune::DescribeResult(value).c_str());
+    codes->add_option("code", *code, "a result code such as 0x0E7DA002 (or decimal)");
+    codes->callback([codes, code] {
+        if (codes->count("code") > 0) {
+            ExplainCode(*code);
             return;
         }
         std::size_t count = 0;

@@ -131,7 +131,7 @@ KESTRUNE_HOST_COMMANDS(AddSettingsCommands) {
                 std::printf("InstallScheduleStartup2: %d (the path is empty, longer than 259 characters or holds a "
                             "double quote; nothing written)\n",
                             result);
-                kestrune::host::SetExitStatus(1);
+                kestrune::host::SetExitStatus(kestrune::host::Exit::kFailed);
             }
         }
         ShowStartupEntry();

@@ -8,6 +8,12 @@
 
 namespace {
 
+using kestrune::host::Exit;
+
+// The host's bound on a pass count, as for wipe; the wiper takes at least 1.
+constexpr int kMinPasses = 1;
+constexpr int kMaxPasses = 100;
+
 kestrune::host::ProgressBar* g_bar = nullptr;
 bool g_stopped = false;
 
@@ -22,46 +28,82 @@ unsigned char KESTRUNE_CALL ShowProgress(WipeProgress* progress) {
 
 using WiperCall = ResultCode(KESTRUNE_CALL*)(const char*, int, WipeProgressCallback);
 
-void RunWiper(const char* exportName, WiperCall call, const std::string& path, int passes) {
-    std::printf("%s \"%s\" with %d %s of zeros, ones and random data in kestrune.exe\n", exportName, path.c_str(),
-                passes, passes == 1 ? "round" : "rounds");
+struct WiperJob {
+    const char* exportName;
+    ResultCode startCode;     // the call's "kestrune.exe cannot be started"
+    const char* storedKey;    // the default pass count in options.ini
+    const char* setCommand;
+    int (*stored)();
+    bool wipesThePath;        // shred: the path must be gone afterwards
+    const char* stoppedText;  // what a stop leaves
+};
+
+struct WiperArgs {
+    std::string path;
+    std::string passes;
+    bool quiet = false;
+};
+
+void RunWiper(const WiperJob& job, WiperCall call, const WiperArgs& args) {
+    int passes = 0;
+    if (!kestrune::host::ChoosePasses(args.passes, job.stored(), job.storedKey, job.setCommand, kMinPasses, kMaxPasses,
+                                      &passes)) {
+        return;
+    }
+    if (!kestrune::host::PathExists(args.path)) {
+        std::printf("%s does not exist\n", args.path.c_str());
+        kestrune::host::SetExitStatus(Exit::kFailed);
+        return;
+    }
+    std::printf("%s \"%s\" with %d %s of zeros, ones and random data in kestrune.exe; Ctrl+C stops\n", job.exportName,
+                args.path.c_str(), passes, passes == 1 ? "round" : "rounds");
     std::fflush(stdout);
-    kestrune::host::InstallStopHandler();
-    kestrune::host::ProgressBar bar;
+    kestrune::host::ProgressBar bar(args.quiet);
     g_bar = &bar;
-    const ResultCode result = call(path.c_str(), passes, &ShowProgress);
+    g_stopped = false;
+    ResultCode result = 0;
+    {
+        kestrune::host::StopScope stoppable;
+        result = call(args.path.c_str(), passes, &ShowProgress);
+    }
     g_bar = nullptr;
     bar.Finish();
-    if (g_stopped) std::printf("stopped: the wiper was ended\n");
-    kestrune::host::ReportResult(exportName, result);
+    kestrune::host::ReportResult(job.exportName, result);
+    kestrune::host::ExplainWiperStart(result, job.startCode);
+    if (g_stopped) {
+        std::printf("stopped: kestrune.exe was ended; %s\n", job.stoppedText);
+        kestrune::host::SetExitStatus(Exit::kStopped);
+    } else if (result == 0 && job.wipesThePath && kestrune::host::PathExists(args.path)) {
+        std::printf("%s is still there: the wiper did not wipe it\n", args.path.c_str());
+        kestrune::host::SetExitStatus(Exit::kFailed);
+    }
 }
 
-struct WiperOptions {
-    std::string path;
-    int passes = 0;
-};
+void AddWiperCommand(CLI::App& app, const char* name, const char* help, const char* pathHelp, const WiperJob& job,
+                     WiperCall call) {
+    auto args = std::make_shared<WiperArgs>();
+    auto* command = app.add_subcommand(name, help);
+    command->add_option("path", args->path, pathHelp)->required();
+    command->add_option("-p,--passes", args->passes,
+                        std::string("rounds of zeros, ones and random data, 1 to 100 (default: \"") + job.storedKey +
+                            "\" in options.ini, 7)")
+        ->type_name("N");
+    command->add_flag("-q,--quiet", args->quiet, "no progress, only the result");
+    command->callback([job, call, args] { RunWiper(job, call, *args); });
+}
 
 }  // namespace
 
 KESTRUNE_HOST_COMMANDS(AddShredCommands) {
-    auto shredOptions = std::make_shared<WiperOptions>();
-    auto* shred = app.add_subcommand("shred", "Wipe a file, or a folder with everything below it, in kestrune.exe (Kestrune)");
-    shred->add_option("path", shredOptions->path, "the file or folder")->required();
-    shred->add_option("--passes", shredOptions->passes,
-                      "rounds of zeros, ones and random data (default: \"Wipe\" in options.ini, 7)");
-    shred->callback([shredOptions] {
-        const int passes = shredOptions->passes != 0 ? shredOptions->passes : GetOptionWipeNum();
-        RunWiper("Kestrune", &Kestrune, shredOptions->path, passes);
-    });
-
-    auto freeOptions = std::make_shared<WiperOptions>();
-    auto* wipeFree = app.add_subcommand(
-        "wipe-free", "Wipe the free space of the volume that holds a drive or folder, in kestrune.exe (SafeFree)");
-    wipeFree->add_option("path", freeOptions->path, "a drive such as D:\\ or a folder on it")->required();
-    wipeFree->add_option("--passes", freeOptions->passes,
-                         "rounds of zeros, ones and random data (default: \"Clean\" in options.ini, 7)");
-    wipeFree->callback([freeOptions] {
-        const int passes = freeOptions->passes != 0 ? freeOptions->passes : GetOptionFreeNum();
-        RunWiper("SafeFree", &SafeFree, freeOptions->path, passes);
-    });
+    AddWiperCommand(app, "shred", "Wipe a file, or a folder with everything below it, in kestrune.exe (Kestrune)",
+                    "the file or folder",
+                    {"Kestrune", KESTRUNE_KESTRUNE_START, "Wipe", "set-wipe", &GetOptionWipeNum, true,
+                     "the file it was wiping may be partly overwritten, the files after it are untouched"},
+                    &Kestrune);
+    AddWiperCommand(app, "wipe-free",
+                    "Wipe the free space of the volume that holds a drive or folder, in kestrune.exe (SafeFree)",
+                    "a drive such as D:\\ or a folder on it",
+                    {"SafeFree", KESTRUNE_SAFE_FREE_START, "Clean", "set-free", &GetOptionFreeNum, false,
+                     "the free space is only partly overwritten"},
+                    &SafeFree);
 }

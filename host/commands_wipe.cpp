@@ -7,9 +7,11 @@
 #include <string>
 
 #include "host/host_commands.h"
+#include "tools/result_catalog.h"
 
 namespace {
 
+using kestrune::host::Exit;
 using kestrune::host::ProgressBar;
 
 // The host's bound on a pass count: more rounds than this could not finish
@@ -18,6 +20,7 @@ constexpr int kMaxPasses = 100;
 
 // What the progress callback (which gets no context) keeps for the summary.
 struct WipeRun {
+    explicit WipeRun(bool quiet) : bar(quiet) {}
     ProgressBar bar;
     std::string currentPath;
     unsigned files = 0;
@@ -44,42 +47,53 @@ unsigned char KESTRUNE_CALL ShowProgress(WipeProgress* progress) {
 
 bool NamesAPattern(const std::string& path) { return path.find('*') != std::string::npos; }
 
-bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+struct WipeArgs {
+    std::string path;
+    std::string passes;
+    bool quiet = false;
+};
 
-void Wipe(const std::string& path, int passes) {
-    if (passes < 0 || passes > kMaxPasses) {
-        std::printf("pass count %d is out of range (0 to %d); set it with --passes or 'options set-wipe'\n", passes,
-                    kMaxPasses);
-        kestrune::host::SetExitStatus(2);
+void Wipe(const WipeArgs& args) {
+    int passes = 0;
+    if (!kestrune::host::ChoosePasses(args.passes, GetOptionWipeNum(), "Wipe", "set-wipe", 0, kMaxPasses, &passes)) {
         return;
     }
+    const std::string& path = args.path;
     const bool pattern = NamesAPattern(path);
-    if (!pattern && !Exists(path)) {
+    if (!pattern && !kestrune::host::PathExists(path)) {
         std::printf("%s does not exist\n", path.c_str());
-        kestrune::host::SetExitStatus(1);
+        kestrune::host::SetExitStatus(Exit::kFailed);
         return;
     }
     std::printf("Wiping %s with %d round%s (%d writes of every byte); Ctrl+C stops\n", path.c_str(), passes,
                 passes == 1 ? "" : "s", 3 * passes);
     std::fflush(stdout);
 
-    WipeRun run;
+    WipeRun run(args.quiet);
     g_run = &run;
-    kestrune::host::InstallStopHandler();
-    const ULONGLONG start = ::GetTickCount64();
-    const ResultCode result = Kestrune2(path.c_str(), passes, &ShowProgress);
-    const double seconds = static_cast<double>(::GetTickCount64() - start) / 1000.0;
+    ResultCode result = 0;
+    ULONGLONG milliseconds = 0;
+    {
+        kestrune::host::StopScope stoppable;
+        const ULONGLONG start = ::GetTickCount64();
+        result = Kestrune2(path.c_str(), passes, &ShowProgress);
+        milliseconds = ::GetTickCount64() - start;
+    }
     run.bar.Finish();
     g_run = nullptr;
 
-    std::printf("Kestrune2: %u; %u file%s reported progress (%u blocks) in %.1f s\n", result, run.files,
-                run.files == 1 ? "" : "s", run.reports, seconds);
+    std::printf("Kestrune2: %s; %u file%s reported progress (%u blocks) in %.1f s\n",
+                result == 0 ? "0" : kestrune::DescribeResult(result).c_str(), run.files, run.files == 1 ? "" : "s",
+                run.reports, static_cast<double>(milliseconds) / 1000.0);
+    if (result != 0) kestrune::host::SetExitStatus(Exit::kFailed);
     if (run.stopped) {
-        std::printf("stopped: the file in progress and everything after it are still in place\n");
-        kestrune::host::SetExitStatus(1);
-    } else if (!pattern && Exists(path)) {
+        std::printf("stopped: %s is partly overwritten and keeps its name and size; the files after it are "
+                    "untouched\n",
+                    run.currentPath.c_str());
+        kestrune::host::SetExitStatus(Exit::kStopped);
+    } else if (!pattern && kestrune::host::PathExists(path)) {
         std::printf("%s is still there (see the trace log for what could not be wiped)\n", path.c_str());
-        kestrune::host::SetExitStatus(1);
+        kestrune::host::SetExitStatus(Exit::kFailed);
     } else if (!pattern) {
         std::printf("%s is gone\n", path.c_str());
     }
@@ -96,13 +110,15 @@ void AddCountCommand(CLI::App& options, const char* name, const char* help, Resu
 }  // namespace
 
 KESTRUNE_HOST_COMMANDS(AddWipeCommands) {
-    auto path = std::make_shared<std::string>();
-    auto passes = std::make_shared<int>(-1);
+    auto args = std::make_shared<WipeArgs>();
     auto* wipe = app.add_subcommand("wipe", "Wipe a file, a folder or files by pattern (folder\\*.tmp) in this process");
-    wipe->add_option("path", *path, "file, folder, folder\\*.*, folder\\*.tmp or *.tmp")->required();
-    wipe->add_option("-p,--passes", *passes, "rounds of zeros, ones and random data (default: options get-wipe)")
-        ->check(CLI::Range(0, kMaxPasses));
-    wipe->callback([path, passes] { Wipe(*path, *passes >= 0 ? *passes : GetOptionWipeNum()); });
+    wipe->add_option("path", args->path, "file, folder, folder\\*.*, folder\\*.tmp or *.tmp")->required();
+    wipe->add_option("-p,--passes", args->passes,
+                     "rounds of zeros, ones and random data, 0 to 100 (0: renamed and deleted without overwriting; "
+                     "default: options get-wipe)")
+        ->type_name("N");
+    wipe->add_flag("-q,--quiet", args->quiet, "no progress, only the summary");
+    wipe->callback([args] { Wipe(*args); });
 
     auto* options = app.add_subcommand("options", "The wipe pass counts in options.ini beside the host");
     options->require_subcommand(1);

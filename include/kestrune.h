@@ -26,7 +26,9 @@
  *    Cancel_Delete_History). The library has process-wide state without
  *    locks: make one call at a time. The single call meant to overlap another,
  *    from another thread, is Cancel_Delete_History.
- *  - Cloakra.dll must stand beside Kestrune.dll (it is imported at load).
+ *  - Cloakra.dll must stand beside Kestrune.dll, in its own folder: without
+ *    it there the library does not load (a Cloakra.dll elsewhere, beside
+ *    the host, in the current directory or on PATH, is never loaded).
  *    The files the library looks for beside the host program (kestrune.exe,
  *    sqlite3.dll, Plainrun.exe, Plainrun64.exe, OmbrelHelp.exe, Dirshow.exe,
  *    Plug-Ins, options.ini, mount.ini, UserPath.ini) are found in the folder
@@ -36,7 +38,10 @@
  *    this header includes), or a plain value or Win32 error code where a
  *    declaration says so.
  *
- * Plain C (C99 or later) and C++.
+ * Language levels: C89/C90 or later, C++98 or later; the header compiles
+ * cleanly with GCC and Clang at -std=c89, c99, c11, c++98 and c++17 with
+ * -Wall -Wextra -Wpedantic, and with Microsoft's compilers (whose 64-bit
+ * type is unsigned __int64).
  */
 #ifndef KESTRUNE_H
 #define KESTRUNE_H
@@ -68,12 +73,29 @@ typedef unsigned int ResultCode;
 #define KESTRUNE_PATH_SIZE 260 /* size of every path or text output buffer, terminator included */
 #define KESTRUNE_DRIVES_SIZE 27 /* size of a drive-letter text buffer */
 
+/* An unsigned 64-bit integer at every language level: C89 and C++98 have
+   none of their own. The same type as unsigned long long wherever both
+   exist. */
+#if (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L) || (defined(__cplusplus) && __cplusplus >= 201103L)
+typedef unsigned long long KestruneUInt64;
+#elif defined(__GNUC__) || defined(__clang__)
+/* C89 and C++98: the compilers' own long long, without a -Wpedantic warning. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wlong-long"
+typedef unsigned long long KestruneUInt64;
+#pragma GCC diagnostic pop
+#elif defined(_MSC_VER) || defined(__BORLANDC__) || defined(__WATCOMC__)
+typedef unsigned __int64 KestruneUInt64;
+#else
+typedef unsigned long long KestruneUInt64;
+#endif
+
 /* One entry reported by a scanning function. Zeroed, then filled as each
    function says. size is a 64-bit little-endian value (low half first). */
 typedef struct ScanItem {
     char name[260];
     char path[260];
-    unsigned long long size;
+    KestruneUInt64 size;
 } ScanItem;
 
 /* Progress of the wipe of one file. */
@@ -100,21 +122,33 @@ typedef unsigned char(KESTRUNE_CALL* WipeProgressCallback)(WipeProgress* progres
 /* The result is not used. */
 typedef int(KESTRUNE_CALL* AppInfoCallback)(AppInfo info);
 
+/* The layouts of the binary interface, checked at every language level: a
+   host built with another packing or alignment stops here, not at run time.
+   AppInfo holds pointers, so its layout is checked for 32-bit hosts. */
 #if defined(__cplusplus) && __cplusplus >= 201103L
-static_assert(sizeof(ScanItem) == 528, "ScanItem is 528 bytes");
-static_assert(offsetof(ScanItem, size) == 520, "ScanItem.size at offset 520");
-static_assert(sizeof(WipeProgress) == 268, "WipeProgress is 268 bytes");
-static_assert(sizeof(AppInfo) == 16 || sizeof(void*) != 4, "AppInfo is 16 bytes");
+#define KESTRUNE_LAYOUT(name, holds) static_assert(holds, "kestrune.h layout: " #name)
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-_Static_assert(sizeof(ScanItem) == 528, "ScanItem is 528 bytes");
-_Static_assert(offsetof(ScanItem, size) == 520, "ScanItem.size at offset 520");
-_Static_assert(sizeof(WipeProgress) == 268, "WipeProgress is 268 bytes");
-_Static_assert(sizeof(AppInfo) == 16 || sizeof(void*) != 4, "AppInfo is 16 bytes");
+#define KESTRUNE_LAYOUT(name, holds) _Static_assert(holds, "kestrune.h layout: " #name)
 #else
-/* C99: a negative array size stops the build when a layout is wrong. */
-typedef char kestrune_scanitem_size_check[(sizeof(ScanItem) == 528) ? 1 : -1];
-typedef char kestrune_wipeprogress_size_check[(sizeof(WipeProgress) == 268) ? 1 : -1];
+/* Before C11 and C++11 a negative array size stops the build. */
+#define KESTRUNE_LAYOUT(name, holds) typedef char kestrune_layout_##name[(holds) ? 1 : -1]
 #endif
+KESTRUNE_LAYOUT(ResultCode_size, sizeof(ResultCode) == 4);
+KESTRUNE_LAYOUT(KestruneUInt64_size, sizeof(KestruneUInt64) == 8);
+KESTRUNE_LAYOUT(ScanItem_size, sizeof(ScanItem) == 528);
+KESTRUNE_LAYOUT(ScanItem_name, offsetof(ScanItem, name) == 0);
+KESTRUNE_LAYOUT(ScanItem_path, offsetof(ScanItem, path) == 260);
+KESTRUNE_LAYOUT(ScanItem_size_field, offsetof(ScanItem, size) == 520);
+KESTRUNE_LAYOUT(WipeProgress_size, sizeof(WipeProgress) == 268);
+KESTRUNE_LAYOUT(WipeProgress_path, offsetof(WipeProgress, path) == 0);
+KESTRUNE_LAYOUT(WipeProgress_percent, offsetof(WipeProgress, percent) == 260);
+KESTRUNE_LAYOUT(WipeProgress_reserved, offsetof(WipeProgress, reserved) == 264);
+KESTRUNE_LAYOUT(AppInfo_size, sizeof(void*) != 4 || sizeof(AppInfo) == 16);
+KESTRUNE_LAYOUT(AppInfo_name, offsetof(AppInfo, name) == 0);
+KESTRUNE_LAYOUT(AppInfo_reserved, sizeof(void*) != 4 || offsetof(AppInfo, reserved) == 4);
+KESTRUNE_LAYOUT(AppInfo_version, sizeof(void*) != 4 || offsetof(AppInfo, version) == 8);
+KESTRUNE_LAYOUT(AppInfo_description, sizeof(void*) != 4 || offsetof(AppInfo, description) == 12);
+#undef KESTRUNE_LAYOUT
 
 /* ---- Library frame ---------------------------------------------------- */
 
@@ -131,15 +165,24 @@ KESTRUNE_API int KESTRUNE_CALL IsVistaOrLater(void);
      folder\*.* or folder\*   every file below, the subfolders; the folder stays;
      folder\*.tmp     matching files in the folder and all its subfolders;
      *.tmp            matching files in the current folder and below.
-   Only "*" makes a pattern. passes is taken as an unsigned round count (0:
-   renamed and deleted without overwriting; the caller bounds it). callback
-   (may be null) gets each file's path and percent after every 65,536-byte
-   block; nonzero stops the whole run, leaving the current file and all after
-   it in place. Links are never followed: a link met is removed as a link.
-   A file that cannot be overwritten (in use, the disk full) stays where it
-   is, and so does every folder that holds it: nothing is deleted unwiped.
-   An absent, empty or longer than 259 characters path does nothing. Always
-   returns 0; failures show only in the trace log. */
+   Only "*" makes a pattern, matched by the library against each long name
+   ("*.*" and "*" take every name); a trailing dot or a device name in the
+   path means only itself, and a bare drive root names nothing to wipe.
+   passes: 0 or more, taken as a round count (0: renamed and deleted without
+   overwriting); a negative count is refused (KESTRUNE_KESTRUNE2_BAD_PASSES,
+   nothing wiped). callback (may be null) gets each file's path and percent
+   after every 65,536-byte block; nonzero stops the whole run: the file in
+   progress keeps its name and size but is partly overwritten (the blocks
+   reported so far), the files after it are untouched. Links are never
+   followed: a link met is removed as a link; a name swapped for a link
+   while the wipe runs is left alone; a file whose data have other names
+   loses only this name, its data are not overwritten. A file that cannot be
+   overwritten (in use, written by another program, the disk full) stays
+   where it is, and so does every folder that holds it: nothing is deleted
+   unwiped. An absent, empty or longer than 259 characters path does
+   nothing. Returns 0 when every file found was wiped (or nothing was
+   found), KESTRUNE_KESTRUNE2_FILES_LEFT when a file found stayed other than
+   by the callback's stop. */
 KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, WipeProgressCallback callback);
 
 /* The pass counts kept in "options.ini" beside the host program, section
@@ -155,11 +198,19 @@ KESTRUNE_API int KESTRUNE_CALL GetOptionFreeNum(void);
 
 /* The wiper program kestrune.exe, found beside the host program, does the
    work in a process of its own; these calls block until it has ended. The
-   callback (or none) gets the wiper's progress: for Kestrune the path of the
-   file being wiped, for SafeFree the path given. A nonzero answer ends the
-   wiper at once and the call returns 0. The wiper's own exit code is not
-   reported: 0 means it ran and ended.
-   path: at most 259 characters, no double quote; passes: 1 or more rounds. */
+   callback (or none) gets one report per read of the wiper's output (at
+   most about ten a second): the first percentage in what was read and, for
+   Kestrune, the first path in double quotes there (empty when there is
+   none), for SafeFree the path given. Reports therefore lag and may skip
+   files (a file wiped between two reads is never named), and the last one
+   need not say 100%. A nonzero answer asks the wiper to stop between files
+   or blocks (the file in progress stays under its name, partly overwritten;
+   it is ended by force only when it does not stop within a few seconds) and
+   the call returns 0. Otherwise 0 means the wiper ended having done all it
+   was asked; KESTRUNE_KESTRUNE_WIPER_FAILED / KESTRUNE_SAFE_FREE_WIPER_FAILED
+   that it ended with a failure or was ended from outside. path: at most 259
+   characters, no double quote, no device path ("\\.\..."); passes: 1 or
+   more rounds. A bare drive root names no folder to wipe. */
 
 /* Wipes a file, or a folder with everything below it and the folder itself. */
 KESTRUNE_API ResultCode KESTRUNE_CALL Kestrune(const char* path, int passes, WipeProgressCallback callback);
@@ -291,26 +342,37 @@ KESTRUNE_API ResultCode KESTRUNE_CALL EraseAppInfo(const char* name);
 KESTRUNE_API ResultCode KESTRUNE_CALL GetOptionPrivateDrive(int index, char* letter);
 /* The same for the letter chosen at installation ("PrivateDisk_Default"). */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetOptionPrivateDriveDefault(int index, char* letter);
-/* Stores text as the wanted letter, whole; NULL removes the entry. */
+/* Stores the first character of text (all a reader takes back) as the
+   wanted letter; "" stores an empty entry, NULL removes it. 0x0B14A002 for a
+   bad index or a text holding a control character (nothing is written). */
 KESTRUNE_API ResultCode KESTRUNE_CALL SetOptionPrivateDrive(int index, const char* text);
 
 /* The upper-case letters of the drives in use (out: KESTRUNE_DRIVES_SIZE
    bytes). Blocks while the drive helper runs. */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetUsingDrive(char* out);
 /* The letters A to Z not in use (out: KESTRUNE_DRIVES_SIZE bytes). Always 0;
-   all 26 letters when the letters in use cannot be learnt. */
+   when the drive helper gives no answer, every letter the system does not
+   list as a drive. */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetUnUseDrive(char* out);
 
-/* Maps a folder to the first free letter from C: up (or maps it again under
-   its recorded letter). Blocks while cmd.exe and subst run. */
+/* Maps a folder to the first free letter from C: up (free in the drive
+   helper's answer and in the system's own drive list), or maps it again
+   under its recorded letter; a deleted folder is created, empty, and mapped.
+   A recorded path that is no plain full path, names a root or a folder of
+   the system or the user, is refused as missing. Blocks while cmd.exe and
+   subst run. */
 KESTRUNE_API ResultCode KESTRUNE_CALL MountDisk(int index);
-/* Maps a folder to the given letter (only the low byte counts; A-Z or a-z,
-   not checked for being free); a space does what MountDisk does. */
+/* Maps a folder to the given letter (only the low byte counts; A-Z or a-z;
+   0x0731A002 for a letter the system lists as a drive); a space does what
+   MountDisk does. A deleted folder is created, empty, and 0x0753A001 (or
+   0x07E5A001 when mapped again) returned: its contents are gone; the next
+   call maps it. */
 KESTRUNE_API ResultCode KESTRUNE_CALL MountDisk2(int index, int letter);
 /* Removes a folder's mapping and hides the folder again. */
 KESTRUNE_API ResultCode KESTRUNE_CALL UnMountDisk(int index);
 
-/* The letter a folder is mapped to: one byte to *letter, no terminator. */
+/* The letter a folder is mapped to: one byte to *letter, no terminator. A
+   record that names no letter reads as not mapped (0x08FAA001). */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetMountDiskLetter(int index, char* letter);
 /* A folder's path (out: KESTRUNE_PATH_SIZE bytes, cleared first). */
 KESTRUNE_API ResultCode KESTRUNE_CALL GetMountDiskPath(int index, char* out);
@@ -330,8 +392,9 @@ KESTRUNE_API ResultCode KESTRUNE_CALL InstallMountDisk(void);
 /* ---- Account and start-up settings ------------------------------------ */
 
 /* The account values live in the current user's registry, protected for that
-   user; values of earlier versions are still read. Every text is at most 259
-   characters; a text is stored cut before its first byte 0xFF. */
+   user; a value of an earlier version is still read, and stored again
+   protected when it is. Every text is at most 259 characters; a text is
+   stored cut before its first byte 0xFF. */
 
 /* Stores the password and, when userName is not NULL, the user name (an
    absent name leaves the stored one; "" stores an empty one). 0, also when
@@ -370,8 +433,9 @@ KESTRUNE_API ResultCode KESTRUNE_CALL GetUserEmail(char* address);
    InstallScheduleStartup: PATH is QDM.exe in the host program's folder;
    always 0.
    InstallScheduleStartup2: PATH is programPath; 1 (a plain value, not a
-   ResultCode) when it is NULL, empty, longer than 259 characters or holds a
-   double quote, and nothing is written; otherwise 0. */
+   ResultCode) when it is NULL, empty, longer than 259 characters, holds a
+   double quote or a control character, or is not a full path (X:\... or
+   \\server\share\...), and nothing is written; otherwise 0. */
 KESTRUNE_API int KESTRUNE_CALL InstallScheduleStartup(void);
 KESTRUNE_API int KESTRUNE_CALL InstallScheduleStartup2(const char* programPath);
 

@@ -22,6 +22,7 @@
 #define KESTRUNE_GET_USER_PW_NO_BUFFER 0x0261A002u /* refused: the password buffer is absent */
 
 /* Kestrune2 */
+#define KESTRUNE_KESTRUNE2_BAD_PASSES 0x0287A002u /* refused: the pass count is negative (as a signed 32-bit number): nothing is wiped */
 #define KESTRUNE_KESTRUNE2_FILES_LEFT 0x0292A001u /* failed: a file it found was left in place (held by another program, not writable, changed since it was listed, or a link the system shows as a file); the others were wiped */
 
 /* Kestrune */
@@ -32,6 +33,7 @@
 #define KESTRUNE_KESTRUNE_START 0x030EA001u /* failed: kestrune.exe beside the host cannot be started */
 #define KESTRUNE_KESTRUNE_PEEK 0x032AA001u /* failed: peeking at the wiper's output failed */
 #define KESTRUNE_KESTRUNE_READ 0x033CA001u /* failed: reading the wiper's output failed */
+#define KESTRUNE_KESTRUNE_WIPER_FAILED 0x034EA001u /* failed: kestrune.exe ended with a failure (nothing found, a file it could not wipe, a folder or link it could not remove) or was ended from outside: what the path named may still be there */
 
 /* SafeFree */
 #define KESTRUNE_SAFE_FREE_NO_PATH 0x0387A002u /* refused: the path is absent, holds a double quote or is longer than 259 characters */
@@ -41,6 +43,7 @@
 #define KESTRUNE_SAFE_FREE_START 0x03F7A001u /* failed: kestrune.exe beside the host cannot be started */
 #define KESTRUNE_SAFE_FREE_PEEK 0x0413A001u /* failed: peeking at the wiper's output failed */
 #define KESTRUNE_SAFE_FREE_READ 0x0425A001u /* failed: reading the wiper's output failed */
+#define KESTRUNE_SAFE_FREE_WIPER_FAILED 0x0437A001u /* failed: kestrune.exe ended with a failure (no such drive or folder, the fill could not be written or removed) or was ended from outside: the free space may not be overwritten whole */
 
 /* SetOptionWipeNum */
 #define KESTRUNE_SET_OPTION_WIPE_NUM_NOT_WRITTEN 0x0483A001u /* failed: the pass count could not be written to options.ini */
@@ -60,45 +63,46 @@
 #define KESTRUNE_MOUNT_DISK_QUERY_NOT_STARTED 0x05E5A001u /* failed: the launcher for the drive query cannot be started */
 #define KESTRUNE_MOUNT_DISK_QUERY_NO_ANSWER 0x05F4A001u /* failed: the drive query gave no answer */
 #define KESTRUNE_MOUNT_DISK_NO_FREE_DRIVE 0x0622A001u /* failed: every drive from C: to Z: is in use */
-#define KESTRUNE_MOUNT_DISK_NO_PATH 0x0626A001u /* failed: first mapping: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK_REVEAL_FAILED 0x062AA001u /* failed: first mapping: the folder cannot be made visible (nor created again where it was deleted) */
+#define KESTRUNE_MOUNT_DISK_NO_PATH 0x0626A001u /* failed: first mapping: "path" is missing, is no plain full path of at most 259 characters, names a root or a folder of the system or the user, or cannot be put on a command line */
+#define KESTRUNE_MOUNT_DISK_REVEAL_FAILED 0x062AA001u /* failed: first mapping: the folder cannot be made visible, or it was deleted and cannot be created again */
 #define KESTRUNE_MOUNT_DISK_LAUNCHER_NOT_STARTED 0x0655A001u /* failed: first mapping: the launcher cannot be started */
 #define KESTRUNE_MOUNT_DISK_COMMAND_NOT_STARTED 0x0672A001u /* failed: first mapping: cmd.exe cannot be started */
-#define KESTRUNE_MOUNT_DISK_AGAIN_NO_PATH 0x06D7A001u /* failed: mapping again: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK_AGAIN_REVEAL_FAILED 0x06DBA001u /* failed: mapping again: the folder cannot be made visible (nor created again where it was deleted) */
+#define KESTRUNE_MOUNT_DISK_AGAIN_NO_PATH 0x06D7A001u /* failed: mapping again: "path" is missing, is no plain full path of at most 259 characters, names a root or a folder of the system or the user, or cannot be put on a command line */
+#define KESTRUNE_MOUNT_DISK_AGAIN_REVEAL_FAILED 0x06DBA001u /* failed: mapping again: the folder cannot be made visible, or it was deleted and cannot be created again */
 #define KESTRUNE_MOUNT_DISK_AGAIN_COMMAND_NOT_STARTED 0x06F4A001u /* failed: mapping again: cmd.exe cannot be started */
 
 /* MountDisk2 */
 #define KESTRUNE_MOUNT_DISK2_BAD_INDEX 0x072DA002u /* refused: the folder index is outside 0 to 4 */
 #define KESTRUNE_MOUNT_DISK2_BAD_LETTER 0x0730A002u /* refused: the drive letter is not a letter from A to Z */
+#define KESTRUNE_MOUNT_DISK2_LETTER_IN_USE 0x0731A002u /* refused: first mapping: the system lists a drive of that letter (nothing is started, recorded or labelled) */
 #define KESTRUNE_MOUNT_DISK2_NO_RECORD 0x073AA001u /* failed: "driver" is still empty after the folder was set up */
-#define KESTRUNE_MOUNT_DISK2_NO_PATH 0x0743A001u /* failed: first mapping: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK2_REVEAL_FAILED 0x074EA001u /* failed: first mapping: the folder cannot be made visible (nor created again where it was deleted) */
-#define KESTRUNE_MOUNT_DISK2_FOLDER_RECREATED 0x0753A001u /* failed: first mapping: the folder was missing after it was made visible and has been created again (the next call maps it) */
+#define KESTRUNE_MOUNT_DISK2_NO_PATH 0x0743A001u /* failed: first mapping: "path" is missing, is no plain full path of at most 259 characters, names a root or a folder of the system or the user, or cannot be put on a command line */
+#define KESTRUNE_MOUNT_DISK2_REVEAL_FAILED 0x074EA001u /* failed: first mapping: the folder cannot be made visible */
+#define KESTRUNE_MOUNT_DISK2_FOLDER_RECREATED 0x0753A001u /* failed: first mapping: the folder was missing (its contents are gone) and has been created again, empty; the next call maps it */
 #define KESTRUNE_MOUNT_DISK2_LAUNCHER_NOT_STARTED 0x077EA001u /* failed: first mapping: the launcher cannot be started */
 #define KESTRUNE_MOUNT_DISK2_COMMAND_NOT_STARTED 0x079AA001u /* failed: first mapping: cmd.exe cannot be started */
-#define KESTRUNE_MOUNT_DISK2_AGAIN_NO_PATH 0x07DCA001u /* failed: mapping again: "path" is missing or cannot be put on a command line */
-#define KESTRUNE_MOUNT_DISK2_AGAIN_REVEAL_FAILED 0x07E0A001u /* failed: mapping again: the folder cannot be made visible (nor created again where it was deleted) */
-#define KESTRUNE_MOUNT_DISK2_AGAIN_FOLDER_RECREATED 0x07E5A001u /* failed: mapping again: the folder was missing after it was made visible and has been created again (the next call maps it) */
+#define KESTRUNE_MOUNT_DISK2_AGAIN_NO_PATH 0x07DCA001u /* failed: mapping again: "path" is missing, is no plain full path of at most 259 characters, names a root or a folder of the system or the user, or cannot be put on a command line */
+#define KESTRUNE_MOUNT_DISK2_AGAIN_REVEAL_FAILED 0x07E0A001u /* failed: mapping again: the folder cannot be made visible */
+#define KESTRUNE_MOUNT_DISK2_AGAIN_FOLDER_RECREATED 0x07E5A001u /* failed: mapping again: the folder was missing (its contents are gone) and has been created again, empty; the next call maps it */
 #define KESTRUNE_MOUNT_DISK2_AGAIN_COMMAND_NOT_STARTED 0x07FFA001u /* failed: mapping again: cmd.exe cannot be started */
 
 /* UnMountDisk */
 #define KESTRUNE_UN_MOUNT_DISK_BAD_INDEX 0x0823A002u /* refused: the folder index is outside 0 to 4 */
 #define KESTRUNE_UN_MOUNT_DISK_NO_RECORD 0x082BA001u /* failed: "driver" is missing or empty */
 #define KESTRUNE_UN_MOUNT_DISK_LAUNCHER_NOT_STARTED 0x0861A001u /* failed: the launcher cannot be started */
-#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_LAUNCHER 0x0869A001u /* failed: "path" is missing (the drive was already unmapped, or the record named no drive letter) */
+#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_LAUNCHER 0x0869A001u /* failed: "path" is missing or may not be acted on (as for MountDisk); the drive was already unmapped (unless the record named no drive letter); nothing is hidden */
 #define KESTRUNE_UN_MOUNT_DISK_COMMAND_NOT_STARTED 0x088BA001u /* failed: cmd.exe cannot be started */
-#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_COMMAND 0x0893A001u /* failed: "path" is missing (the drive was already unmapped, or the record named no drive letter) */
+#define KESTRUNE_UN_MOUNT_DISK_NO_PATH_AFTER_COMMAND 0x0893A001u /* failed: "path" is missing or may not be acted on (as for MountDisk); the drive was already unmapped (unless the record named no drive letter); nothing is hidden */
 
 /* ResetMountRecord */
 #define KESTRUNE_RESET_MOUNT_RECORD_BAD_INDEX 0x08BAA002u /* refused: the folder index is outside 0 to 4 */
 #define KESTRUNE_RESET_MOUNT_RECORD_NO_RECORD 0x08C2A001u /* failed: "driver" is missing or empty */
-#define KESTRUNE_RESET_MOUNT_RECORD_NO_PATH 0x08CEA001u /* failed: "path" is missing or empty */
+#define KESTRUNE_RESET_MOUNT_RECORD_NO_PATH 0x08CEA001u /* failed: "path" is missing, empty or may not be acted on (as for MountDisk); nothing is hidden */
 
 /* GetMountDiskLetter */
 #define KESTRUNE_GET_MOUNT_DISK_LETTER_BAD_INDEX 0x08F1A002u /* refused: the folder index is outside 0 to 4, or the letter pointer is absent */
 #define KESTRUNE_GET_MOUNT_DISK_LETTER_NO_RECORD 0x08F9A001u /* failed: "driver" is missing or empty */
-#define KESTRUNE_GET_MOUNT_DISK_LETTER_NOT_MAPPED 0x08FAA001u /* failed: the folder is not mapped to a drive */
+#define KESTRUNE_GET_MOUNT_DISK_LETTER_NOT_MAPPED 0x08FAA001u /* failed: the folder is not mapped to a drive (the record is "none" or names no drive letter) */
 
 /* GetMountDiskPath */
 #define KESTRUNE_GET_MOUNT_DISK_PATH_NO_BUFFER 0x0902A002u /* refused: the output buffer is absent */
@@ -133,7 +137,7 @@
 #define KESTRUNE_GET_OPTION_PRIVATE_DRIVE_DEFAULT_BAD_INDEX 0x0AE6A002u /* refused: the folder index is outside 0 to 4, or the letter pointer is absent */
 
 /* SetOptionPrivateDrive */
-#define KESTRUNE_SET_OPTION_PRIVATE_DRIVE_BAD_INDEX 0x0B14A002u /* refused: the folder index is outside 0 to 4 */
+#define KESTRUNE_SET_OPTION_PRIVATE_DRIVE_BAD_INDEX 0x0B14A002u /* refused: the folder index is outside 0 to 4, or the text holds a control character (nothing is written) */
 #define KESTRUNE_SET_OPTION_PRIVATE_DRIVE_NOT_WRITTEN 0x0B21A001u /* failed: the option cannot be written to options.ini */
 
 /* InitOptionPrivateDrive */

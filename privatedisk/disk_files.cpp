@@ -3,82 +3,89 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <vector>
-
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
 #include "frame/host_text.h"
 #include "frame/profile_file.h"
 #include "frame/system_folders.h"
+#include "frame/wide_path.h"
 #include "privatedisk/private_folders.h"
 
 namespace kestrune::privatedisk {
 namespace {
 
-// The private disk hands its folders on as ANSI text (command lines, its
-// records): a folder the code page cannot spell exactly is not found.
+// What the private disk hands on as ANSI text: the folder spelled exactly in
+// the code page, never a best-fit spelling of another one.
 std::string Spelled(const std::wstring& folder) {
     std::string text;
     return frame::ExactHostText(folder, &text) ? text : std::string();
 }
 
-std::optional<std::string> SpecialFolder(int csidl, bool create) {
-    std::wstring folder;
-    if (!frame::SpecialFolder(csidl, &folder, create)) return std::nullopt;
-    std::string text = Spelled(folder);
-    if (text.empty() || text.size() > kMaxPathLength) return std::nullopt;
-    return text;
-}
-
-// The private disk's texts are the host's code page; the profile files are
-// read and written in wide form by the frame.
-std::wstring WideText(const char* text) {
-    std::wstring wide;
-    if (text == nullptr || !frame::WideFromHost(text, &wide)) return std::wstring();
-    return wide;
+std::wstring Beside(const std::wstring& folder, const wchar_t* name) {
+    return folder.empty() ? std::wstring() : JoinName(folder, name);
 }
 
 }  // namespace
 
-std::string ReadProfileText(const std::string& file, const char* section, const char* key, const char* defaultText,
+std::wstring WideName(const char* name) {
+    std::wstring wide;
+    for (const char* c = name; c != nullptr && *c != '\0'; ++c) wide.push_back(static_cast<unsigned char>(*c));
+    return wide;
+}
+
+bool IsFullFile(const std::wstring& file) {
+    if (file.size() >= 3 && file[1] == L':' && file[2] == L'\\') return true;
+    return file.size() >= 3 && file[0] == L'\\' && file[1] == L'\\';  // a share, or the extended form
+}
+
+std::wstring ReadProfileValue(const std::wstring& file, const char* section, const char* key,
+                              const char* defaultText, unsigned capacity) {
+    if (!IsFullFile(file)) return WideName(defaultText);
+    return frame::ReadProfileText(file, WideName(section).c_str(), WideName(key).c_str(), WideName(defaultText).c_str(),
+                                  capacity == 0 ? 1 : capacity);
+}
+
+std::string ReadProfileText(const std::wstring& file, const char* section, const char* key, const char* defaultText,
                             unsigned capacity) {
-    const std::wstring value = frame::ReadProfileText(WideText(file.c_str()), WideText(section).c_str(),
-                                                      WideText(key).c_str(), WideText(defaultText).c_str(),
-                                                      capacity == 0 ? 1 : capacity);
-    std::string text = frame::HostTextOf(value);
+    std::string text = frame::HostTextOf(ReadProfileValue(file, section, key, defaultText, capacity));
     // At most capacity - 1 bytes, as a buffer of that size would hold.
     if (capacity != 0 && text.size() > capacity - 1) text.resize(capacity - 1);
     return text;
 }
 
-bool WriteProfileText(const std::string& file, const char* section, const char* key, const char* value) noexcept {
+bool WriteProfileText(const std::wstring& file, const char* section, const char* key, const char* value) noexcept {
     try {
-        const std::wstring path = WideText(file.c_str());
-        if (value == nullptr) return frame::RemoveProfileKey(path, WideText(section).c_str(), WideText(key).c_str());
+        if (!IsFullFile(file)) return false;
+        if (value == nullptr) return frame::RemoveProfileKey(file, WideName(section).c_str(), WideName(key).c_str());
         std::wstring wide;
         if (!frame::WideFromHost(value, &wide)) return false;
-        return frame::WriteProfileText(path, WideText(section).c_str(), WideText(key).c_str(), wide);
+        return frame::WriteProfileText(file, WideName(section).c_str(), WideName(key).c_str(), wide);
     } catch (...) {
         return false;
     }
 }
 
-// Beside the host, as far as its folder can be spelled in the code page the
-// private disk's texts use; "" otherwise.
-std::string HostSiblingFile(const char* name) {
-    const std::string folder = frame::HostProgramFolderText();
-    return folder.empty() ? std::string() : folder + name;
-}
+std::wstring HostMountFile() { return frame::HostFile(WideName(kMountFileName).c_str()); }
+std::wstring HostOptionsFile() { return frame::HostFile(WideName(kOptionsFileName).c_str()); }
 
-std::string HostMountFile() { return HostSiblingFile(kMountFileName); }
-std::string HostOptionsFile() { return HostSiblingFile(kOptionsFileName); }
+std::wstring CurrentDirectoryFile(const char* name) { return Beside(frame::CurrentFolder(), WideName(name).c_str()); }
 
 std::optional<std::string> DocumentsFolder() {
-    if (auto folder = SpecialFolder(CSIDL_PERSONAL, false)) return folder;
-    return SpecialFolder(CSIDL_PERSONAL, true);
+    for (const bool create : {false, true}) {
+        std::wstring folder;
+        if (!frame::SpecialFolder(CSIDL_PERSONAL, &folder, create)) continue;
+        std::string text = Spelled(folder);
+        if (text.empty() || text.size() > kMaxPathLength) return std::nullopt;
+        return text;
+    }
+    return std::nullopt;
 }
 
-std::optional<std::string> RoamingAppDataFolder() { return SpecialFolder(CSIDL_APPDATA, true); }
+std::optional<std::wstring> RoamingAppDataFolder() {
+    std::wstring folder;
+    if (!frame::SpecialFolder(CSIDL_APPDATA, &folder, true)) return std::nullopt;
+    return folder;
+}
 
 // Each in the buffer size the private disk's texts have.
 std::string Fitting(std::string text, std::size_t capacity) { return text.size() < capacity ? text : std::string(); }
@@ -86,8 +93,6 @@ std::string Fitting(std::string text, std::size_t capacity) { return text.size()
 std::string CurrentDirectory() { return Fitting(Spelled(frame::CurrentFolder()), kPathBufferSize); }
 
 std::string SystemFolder() { return Fitting(Spelled(frame::SystemFolder()), 256); }
-
-std::string TemporaryFolder() { return Fitting(Spelled(frame::SystemTempPath()), kPathBufferSize); }
 
 bool IsExistingFolder(const std::string& path) noexcept {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());

@@ -5,6 +5,8 @@
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
 #include "frame/path_text.h"
+#include "frame/system_folders.h"
+#include "frame/wide_path.h"
 #include "kestrune.h"
 #include "privatedisk/disk_files.h"
 #include "privatedisk/drive_text.h"
@@ -31,6 +33,19 @@ struct QueryCodes {
     ResultCode noAnswer;
 };
 
+// The free letters: those the query answered, or after a failed query
+// those the system does not list.
+void FreeLettersAfter(ResultCode query, const char* used, char* out) {
+    std::string taken = used;
+    if (query != kSuccess) {
+        taken = LettersOfRoots(ListSystemDrives());
+        for (char& c : taken) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    CopyText(out, kLettersBufferSize, FreeLetters(taken));
+}
+
 ResultCode UsedLetters(char* out, const std::string& folder, const QueryCodes& codes) {
     std::string letters;
     if (frame::IsNt6OrLater()) {
@@ -48,10 +63,15 @@ ResultCode UsedLetters(char* out, const std::string& folder, const QueryCodes& c
 
 }  // namespace
 
-std::string EnumDrivesFile() { return JoinPath(TemporaryFolder(), kEnumDrivesFileName); }
+std::wstring EnumDrivesFile() {
+    const std::wstring temp = frame::SystemTempPath();
+    return IsFullFile(temp) ? JoinName(temp, WideName(kEnumDrivesFileName)) : std::wstring();
+}
 
 DriveQuery QueryUsedDrives(const std::string& folder, std::string* letters) {
-    const std::string file = EnumDrivesFile();
+    const std::wstring file = EnumDrivesFile();
+    // Without the temporary folder no answer can come: nothing is started.
+    if (file.empty()) return DriveQuery::kNoAnswer;
     // An answer left from an earlier query must not count for this one.
     (void)WriteProfileText(file, kEnumDrivesSection, kEnumDrivesKey, "none");
     const std::string parameter = LauncherParameter(folder + kDriveHelperName, kEnumDrivesArgument);
@@ -81,9 +101,14 @@ ResultCode GetUsingDriveIn(char* out, const char* folder) {
 
 ResultCode GetUnUseDriveIn(char* out, const char* folder) {
     char used[kLettersBufferSize] = {};
-    (void)GetUsingDriveIn(used, folder);
-    CopyText(out, kLettersBufferSize, FreeLetters(used));
+    FreeLettersAfter(GetUsingDriveIn(used, folder), used, out);
     return kSuccess;
+}
+
+void FreeLettersBeside(char* out, const std::string& folder) {
+    const std::string named = folder.empty() || folder.back() == '\\' ? folder : folder + '\\';
+    char used[kLettersBufferSize] = {};
+    FreeLettersAfter(UsedLetters(used, named, {kGetUsingDriveInNotStarted, kGetUsingDriveInNoAnswer}), used, out);
 }
 
 ResultCode HostUsedLetters(char* out) {
@@ -92,8 +117,7 @@ ResultCode HostUsedLetters(char* out) {
 
 void HostFreeLetters(char* out) {
     char used[kLettersBufferSize] = {};
-    (void)HostUsedLetters(used);
-    CopyText(out, kLettersBufferSize, FreeLetters(used));
+    FreeLettersAfter(HostUsedLetters(used), used, out);
 }
 
 }  // namespace kestrune::privatedisk

@@ -1,5 +1,7 @@
 #include "privatedisk/launcher_text.h"
 
+#include "frame/path_text.h"
+
 namespace kestrune::privatedisk {
 namespace {
 
@@ -30,7 +32,7 @@ std::optional<LaunchRequest> ParseLauncherParameter(std::string_view parameter) 
     const std::size_t bar = parameter.find('|');
     if (bar == std::string_view::npos || bar == 0) return std::nullopt;
     const std::string_view program = parameter.substr(0, bar);
-    if (program.find('"') != std::string_view::npos) return std::nullopt;
+    if (program.find('"') != std::string_view::npos || !IsFullPath(program)) return std::nullopt;
     return LaunchRequest{std::string(program), std::string(parameter.substr(bar + 1))};
 }
 

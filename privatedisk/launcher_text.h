@@ -19,10 +19,11 @@ struct LaunchRequest {
 
 // Blanks before the first bar are skipped, and one pair of double quotes
 // around the whole parameter (as a command prompt needs it, the bars being
-// its pipe signs). The program is everything up to the second bar (never
-// empty, never holding a double quote: it is quoted on the program's command
-// line and must not end that quoting); the arguments are the rest, bars
-// included. Anything else is not a launcher parameter.
+// its pipe signs). The program is everything up to the second bar: a full
+// path (IsFullPath: a relative name would be looked for in the launcher's
+// current folder) that holds no double quote (it is quoted on the program's
+// command line and must not end that quoting); the arguments are the rest,
+// bars included. Anything else is not a launcher parameter.
 [[nodiscard]] std::optional<LaunchRequest> ParseLauncherParameter(std::string_view parameter);
 
 // What follows the program name on a command line, as a program sees it in

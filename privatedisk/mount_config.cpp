@@ -15,6 +15,21 @@ namespace {
 
 constexpr char kWriteFailed[] = "CreateMountPath WritePrivateProfileString failed!";
 
+bool HoldsControlCharacter(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20) return true;
+    }
+    return false;
+}
+
+// The first character of a text in the host's code page: one byte, or two
+// for a character of a double-byte code page.
+std::string FirstCharacter(const char* text) {
+    if (*text == '\0') return std::string();
+    const std::size_t length = ::IsDBCSLeadByte(static_cast<BYTE>(*text)) && text[1] != '\0' ? 2 : 1;
+    return std::string(text, length);
+}
+
 }  // namespace
 
 ResultCode ReadOption(int index, char* letter, const char* section, ResultCode refused) {
@@ -30,8 +45,10 @@ ResultCode ReadOption(int index, char* letter, const char* section, ResultCode r
 ResultCode WriteOption(int index, const char* text) {
     const PrivateFolder* folder = FindPrivateFolder(index);
     if (folder == nullptr) return kSetOptionPrivateDriveBadIndex;
-    // Written whole; an absent text removes the entry (it then reads as a space).
-    if (!WriteProfileText(HostOptionsFile(), kOptionSection, folder->key, text)) {
+    if (text != nullptr && HoldsControlCharacter(text)) return kSetOptionPrivateDriveBadIndex;
+    // An absent text removes the entry (it then reads as a space).
+    const std::string stored = text == nullptr ? std::string() : FirstCharacter(text);
+    if (!WriteProfileText(HostOptionsFile(), kOptionSection, folder->key, text == nullptr ? nullptr : stored.c_str())) {
         return kSetOptionPrivateDriveNotWritten;
     }
     return kSuccess;
@@ -55,9 +72,8 @@ ResultCode CreateMountPath(int index) {
 
     // Without a current directory the record would land in the Windows
     // folder: it counts as a failed write.
-    const std::string directory = CurrentDirectory();
-    const std::string file = JoinPath(directory, kMountFileName);
-    if (directory.empty() || !WriteProfileText(file, folder->key, kPathKey, path.c_str())) {
+    const std::wstring file = CurrentDirectoryFile(kMountFileName);
+    if (file.empty() || !WriteProfileText(file, folder->key, kPathKey, path.c_str())) {
         frame::TraceLog(kWriteFailed);
         return kCreateMountPathPathNotWritten;
     }
@@ -68,7 +84,7 @@ ResultCode CreateMountPath(int index) {
     return kSuccess;
 }
 
-ResultCode InitOptionPrivateDrive(int index, const char* text, const std::string& file) {
+ResultCode InitOptionPrivateDrive(int index, const char* text, const std::wstring& file) {
     const PrivateFolder* folder = FindPrivateFolder(index);
     if (folder == nullptr) return kInitOptionPrivateDriveBadIndex;
     (void)WriteProfileText(file, kOptionSection, folder->key, text);

@@ -14,13 +14,16 @@ namespace kestrune::privatedisk {
 
 // Writes the letter text into "PrivateDisk" and "PrivateDisk_Default" of
 // the options file (full path).
-[[nodiscard]] ResultCode InitOptionPrivateDrive(int index, const char* text, const std::string& file);
+[[nodiscard]] ResultCode InitOptionPrivateDrive(int index, const char* text, const std::wstring& file);
 
 // The first character of the folder's option in the section of the host's
 // "options.ini" into *letter (a space when there is none); refused for a bad
 // index or an absent letter.
 [[nodiscard]] ResultCode ReadOption(int index, char* letter, const char* section, ResultCode refused);
-// The text, whole, as the folder's "PrivateDisk" option; null removes it.
+// The first character of the text (all that is ever read back) as the
+// folder's "PrivateDisk" option; "" stores an empty entry, null removes it.
+// A text holding a control character is refused and nothing is written: a
+// line break would start keys and sections of its own in options.ini.
 [[nodiscard]] ResultCode WriteOption(int index, const char* text);
 
 }  // namespace kestrune::privatedisk

@@ -5,6 +5,7 @@
 // starts cmd.exe directly.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "privatedisk/disk_files.h"
 #include "privatedisk/drive_query.h"
 #include "privatedisk/drive_text.h"
+#include "privatedisk/folder_check.h"
 #include "privatedisk/hide_folder.h"
 #include "privatedisk/launch.h"
 #include "privatedisk/mount_config.h"
@@ -35,11 +37,11 @@ char MappedLetter(const std::string& driver) {
     return IsNotMappedValue(driver) ? 0 : RecordedDriveLetter(driver);
 }
 
-// The recorded path, when cmd.exe can take it as one quoted argument.
+// The recorded path, when it may be acted on and cmd.exe can take it as one
+// quoted argument; "" otherwise (the path counts as missing).
 std::string CommandPath(const PrivateFolder& folder) {
-    std::string path = ReadRecord(folder, kPathKey, "");
-    if (!IsCommandSafePath(path)) path.clear();
-    return path;
+    const std::optional<std::string> path = RecordedFolderPath(HostMountFile(), folder.key);
+    return path && IsCommandSafePath(*path) ? *path : std::string();
 }
 
 SubstArguments MapTo(char letter, const std::string& path) {
@@ -59,21 +61,32 @@ void RecordFirstMapping(const PrivateFolder& folder, char letter, const std::str
     (void)frame::WriteRegString(labelKey.c_str(), "", folder.displayName, HKEY_LOCAL_MACHINE);
 }
 
-struct AgainCodes {
-    ResultCode noPath;
-    ResultCode revealFailed;
-    ResultCode recreated;  // 0: the folder is not checked
-    ResultCode notStarted;
-};
-
-// A missing folder (or a file in its place) is created again; mapping it
-// waits for the next call.
+// MountDisk2: a folder that is missing after it was made visible (a file in
+// its place is deleted) is created again, empty, and the call ends with its
+// "created" code: the host learns that the folder's contents are gone, and
+// the next call maps it.
 bool RecreatedFolder(const std::string& path) {
     (void)::DeleteFileA(path.c_str());
     if (IsExistingFolder(path)) return false;
     (void)::CreateDirectoryA(path.c_str(), nullptr);
     return true;
 }
+
+// MountDisk: a missing folder is created before it is mapped, so that subst
+// (whose refusal is never seen) maps a folder that exists. False when it
+// cannot be created.
+bool FolderToMap(const std::string& path) {
+    if (IsExistingFolder(path)) return true;
+    (void)::CreateDirectoryA(path.c_str(), nullptr);
+    return IsExistingFolder(path);
+}
+
+struct AgainCodes {
+    ResultCode noPath;
+    ResultCode revealFailed;
+    ResultCode recreated;  // 0: a missing folder is created and mapped in the same call
+    ResultCode notStarted;
+};
 
 // The record names a drive: map it again under that letter unless the drive
 // is there, always with cmd.exe started directly.
@@ -82,14 +95,18 @@ ResultCode MapAgain(const PrivateFolder& folder, char letter, const AgainCodes& 
     const std::string path = CommandPath(folder);
     if (path.empty()) return codes.noPath;
     if (HideFolder(path.c_str(), 0) == 0) return codes.revealFailed;
-    if (codes.recreated != kSuccess && RecreatedFolder(path)) return codes.recreated;
+    if (codes.recreated != kSuccess) {
+        if (RecreatedFolder(path)) return codes.recreated;
+    } else if (!FolderToMap(path)) {
+        return codes.revealFailed;
+    }
     if (!RunSubstDirect(MapTo(letter, path))) return codes.notStarted;
     return kSuccess;
 }
 
 ResultCode FirstMapping(const PrivateFolder& folder) {
     const bool nt6 = frame::IsNt6OrLater() != 0;
-    std::vector<std::string> used;
+    std::vector<std::string> used = ListSystemDrives();
     if (nt6) {
         std::string letters;
         switch (QueryUsedDrives(frame::HostProgramFolderText(), &letters)) {
@@ -97,15 +114,16 @@ ResultCode FirstMapping(const PrivateFolder& folder) {
             case DriveQuery::kNoAnswer: return kMountDiskQueryNoAnswer;
             case DriveQuery::kAnswered: break;
         }
-        used = RootsOfLetters(letters);
-    } else {
-        used = ListSystemDrives();
+        // The helper's answer, and what the system lists for this process on
+        // top: a drive that exists here is never chosen.
+        const std::vector<std::string> answered = RootsOfLetters(letters);
+        used.insert(used.end(), answered.begin(), answered.end());
     }
     const char letter = FirstFreeDrive(used);
     if (letter == 0) return kMountDiskNoFreeDrive;
     const std::string path = CommandPath(folder);
     if (path.empty()) return kMountDiskNoPath;
-    if (HideFolder(path.c_str(), 0) == 0) return kMountDiskRevealFailed;
+    if (HideFolder(path.c_str(), 0) == 0 || !FolderToMap(path)) return kMountDiskRevealFailed;
     const SubstArguments arguments = MapTo(letter, path);
     if (nt6) {
         if (!RunSubstThroughLauncher(arguments)) return kMountDiskLauncherNotStarted;
@@ -154,6 +172,9 @@ ResultCode MountDiskOn(int index, char letter) {
 
     const std::string path = CommandPath(*folder);
     if (path.empty()) return kMountDisk2NoPath;
+    // A letter the system lists is some other drive: it is neither mapped,
+    // recorded nor labelled (and so never unmapped later).
+    if (IsDriveInList(RootText(letter), ListSystemDrives())) return kMountDisk2LetterInUse;
     if (HideFolderWithTexts(path.c_str(), 0) == 0) return kMountDisk2RevealFailed;
     if (RecreatedFolder(path)) return kMountDisk2FolderRecreated;
     const SubstArguments arguments = MapTo(letter, path);
@@ -188,11 +209,11 @@ ResultCode UnMountDiskAt(int index) {
             return kUnMountDiskCommandNotStarted;
         }
     }
-    // The mapping is gone from here on; a missing path leaves the letter
-    // recorded.
-    const std::string path = ReadRecord(*folder, kPathKey, "");
-    if (path.empty()) return nt6 ? kUnMountDiskNoPathAfterLauncher : kUnMountDiskNoPathAfterCommand;
-    (void)HideFolder(path.c_str(), 1);
+    // The mapping is gone from here on; a path that is missing, or one that
+    // may not be acted on, hides nothing and leaves the letter recorded.
+    const std::optional<std::string> path = RecordedFolderPath(HostMountFile(), folder->key);
+    if (!path) return nt6 ? kUnMountDiskNoPathAfterLauncher : kUnMountDiskNoPathAfterCommand;
+    (void)HideFolder(path->c_str(), 1);
     (void)WriteProfileText(HostMountFile(), folder->key, kDriverKey, kNotMapped);
     return kSuccess;
 }

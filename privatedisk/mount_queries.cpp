@@ -5,14 +5,18 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
 #include "frame/path_text.h"
+#include "frame/wide_path.h"
 #include "kestrune.h"
 #include "privatedisk/disk_files.h"
 #include "privatedisk/drive_text.h"
+#include "privatedisk/folder_check.h"
 #include "privatedisk/hide_folder.h"
 #include "privatedisk/launch.h"
 #include "privatedisk/launcher_text.h"
@@ -24,8 +28,8 @@
 namespace kestrune::privatedisk {
 namespace {
 
-constexpr char kProductFolder[] = "Quenfold";
-constexpr char kConfigFileName[] = "config.ini";
+constexpr wchar_t kProductFolder[] = L"Quenfold";
+constexpr wchar_t kConfigFileName[] = L"config.ini";
 constexpr char kFlagSection[] = "Flag";
 constexpr char kStartKey[] = "start";
 
@@ -41,9 +45,9 @@ ResultCode ResetMountRecord(int index) {
     const std::string driver = ReadRecord(*folder, kDriverKey);
     if (driver.empty()) return kResetMountRecordNoRecord;
     if (IsNotMappedValue(driver)) return kSuccess;
-    const std::string path = ReadRecord(*folder, kPathKey);
-    if (path.empty()) return kResetMountRecordNoPath;
-    (void)HideFolder(path.c_str(), 1);
+    const std::optional<std::string> path = RecordedFolderPath(HostMountFile(), folder->key);
+    if (!path) return kResetMountRecordNoPath;
+    (void)HideFolder(path->c_str(), 1);
     (void)WriteProfileText(HostMountFile(), folder->key, kDriverKey, kNotMapped);
     return kSuccess;
 }
@@ -53,30 +57,30 @@ ResultCode ResetMountRecord(int index) {
 // The product's folder of the roaming application data; created when asked.
 namespace {
 
-std::optional<std::string> ProductFolder(bool create) {
-    const std::optional<std::string> appData = RoamingAppDataFolder();
+std::optional<std::wstring> ProductFolder(bool create) {
+    const std::optional<std::wstring> appData = RoamingAppDataFolder();
     if (!appData) return std::nullopt;
-    std::string folder = JoinPath(*appData, kProductFolder);
-    if (!FitsPathBuffer(folder.size() + 1 + sizeof kConfigFileName - 1)) return std::nullopt;
-    if (create) (void)::CreateDirectoryA(folder.c_str(), nullptr);  // an existing folder is fine
+    std::wstring folder = JoinName(*appData, kProductFolder);
+    if (!FitsPathBuffer(folder.size() + 1 + std::size(kConfigFileName) - 1)) return std::nullopt;
+    if (create) (void)::CreateDirectoryW(folder.c_str(), nullptr);  // an existing folder is fine
     return folder;
 }
 
 }  // namespace
 
 ResultCode SetStartFlag(int flag) {
-    const std::optional<std::string> folder = ProductFolder(true);
+    const std::optional<std::wstring> folder = ProductFolder(true);
     if (!folder) return kSetUnmountDiskFlagNoAppData;
-    if (!WriteProfileText(JoinPath(*folder, kConfigFileName), kFlagSection, kStartKey, flag != 0 ? "1" : "0")) {
+    if (!WriteProfileText(JoinName(*folder, kConfigFileName), kFlagSection, kStartKey, flag != 0 ? "1" : "0")) {
         return kSetUnmountDiskFlagNotWritten;
     }
     return kSuccess;
 }
 
 ResultCode CheckStartFlag() {
-    const std::optional<std::string> folder = ProductFolder(false);
+    const std::optional<std::wstring> folder = ProductFolder(false);
     if (!folder) return kCheckUnmountDiskNoAppData;
-    const std::string value = ReadProfileText(JoinPath(*folder, kConfigFileName), kFlagSection, kStartKey, "");
+    const std::string value = ReadProfileText(JoinName(*folder, kConfigFileName), kFlagSection, kStartKey, "");
     if (value.empty()) return kCheckUnmountDiskNoFlag;
     if (value == "1") {
         for (int index = 0; index < kPrivateFolderCount; ++index) (void)ResetMountRecord(index);
@@ -106,8 +110,11 @@ ResultCode MountedLetter(int index, char* letter) {
     if (folder == nullptr || letter == nullptr) return kGetMountDiskLetterBadIndex;
     const std::string driver = ReadRecord(*folder, kDriverKey);
     if (driver.empty()) return kGetMountDiskLetterNoRecord;
-    if (IsNotMappedValue(driver)) return kGetMountDiskLetterNotMapped;
-    *letter = driver.front();
+    // A record that names no drive letter reads as not mapped, as the
+    // mapping functions read it.
+    const char mapped = IsNotMappedValue(driver) ? 0 : RecordedDriveLetter(driver);
+    if (mapped == 0) return kGetMountDiskLetterNotMapped;
+    *letter = mapped;
     return kSuccess;
 }
 

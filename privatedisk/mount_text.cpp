@@ -7,7 +7,9 @@ namespace kestrune::privatedisk {
 namespace {
 
 std::string SubstCommand(std::string_view systemFolder, std::string_view driveText, std::string_view rest) {
-    std::string arguments = "/c \"\"";
+    // /d first: no AutoRun command of the user's or the machine's runs before
+    // (or, elevated, with) the mapping.
+    std::string arguments = "/d /c \"\"";
     arguments += SubstPath(systemFolder);
     arguments += "\" ";
     arguments += driveText;

@@ -8,11 +8,12 @@
 
 namespace kestrune::privatedisk {
 
-// "/c subst H: \"C:\...\PVF_MyDocument\"" and "/c subst H: /d", with subst
-// named by its full path in the system folder, so that no program of the
-// current directory or beside the host runs in its place:
-// "/c \"\"C:\WINDOWS\system32\subst.exe\" H: /d\"". cmd.exe takes off the
-// outer pair of quotes and runs the rest as it stands.
+// "/d /c subst H: \"C:\...\PVF_MyDocument\"" and "/d /c subst H: /d", with
+// subst named by its full path in the system folder, so that no program of
+// the current directory or beside the host runs in its place:
+// "/d /c \"\"C:\WINDOWS\system32\subst.exe\" H: /d\"". cmd.exe takes off the
+// outer pair of quotes and runs the rest as it stands; /d keeps it from
+// running the AutoRun commands of the registry first.
 std::string MapArguments(std::string_view systemFolder, std::string_view driveText, std::string_view folder);
 std::string UnmapArguments(std::string_view systemFolder, std::string_view driveText);
 

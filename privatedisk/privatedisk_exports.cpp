@@ -2,6 +2,8 @@
 // subsystem, each inside the one export boundary.
 #include "kestrune.h"
 
+#include <windows.h>
+
 #include <cstring>
 
 #include "frame/export_boundary.h"
@@ -47,7 +49,15 @@ extern "C" ResultCode KESTRUNE_CALL GetUnUseDrive(char* out) {
         disk::HostFreeLetters(out);
         return true;
     });
-    if (!filled) kestrune::CopyText(out, disk::kLettersBufferSize, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    if (!filled) {
+        // Never a drive the system lists: the letters outside its mask.
+        const DWORD used = ::GetLogicalDrives();
+        std::size_t n = 0;
+        for (int bit = 0; bit < 26; ++bit) {
+            if ((used & (DWORD{1} << bit)) == 0) out[n++] = static_cast<char>('A' + bit);
+        }
+        out[n] = '\0';
+    }
     return kestrune::kSuccess;
 }
 

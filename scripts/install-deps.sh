@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake make ninja-build git ca-certificates
+    cmake make ninja-build git ca-certificates gcc g++
     wine wine32:i386 wine64
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix

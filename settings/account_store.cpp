@@ -15,7 +15,14 @@ std::optional<std::string> ReadAccountValue(const char* valueName) {
         return std::nullopt;
     }
     const std::string_view bytes(data.data(), size);
-    if (FormOfStoredValue(bytes) == StoredForm::kComplemented) return DecodeComplementedValue(bytes);
+    if (FormOfStoredValue(bytes) == StoredForm::kComplemented) {
+        std::optional<std::string> text = DecodeComplementedValue(bytes);
+        // A value of an earlier version is stored again in the protected
+        // form as soon as it has been read; where that fails the old form
+        // stays and is read as before.
+        if (text) (void)WriteAccountValue(valueName, text->c_str(), &ProtectAccountText);
+        return text;
+    }
     std::string plain;
     if (!UnprotectAccountBlob(ProtectedBlob(bytes), &plain)) return std::nullopt;
     return AcceptProtectedText(plain);

@@ -26,6 +26,7 @@ inline constexpr DWORD kAccountReadCapacity = 2048;
 
 // The text of a value, in whichever form it is stored; nullopt when it is
 // missing or cannot be read (too long, damaged, protected for someone else).
+// A value read in the complemented form is stored again protected.
 [[nodiscard]] std::optional<std::string> ReadAccountValue(const char* valueName);
 
 enum class WriteResult { kWritten, kNoKey, kNotWritten };

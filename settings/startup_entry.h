@@ -16,9 +16,11 @@ std::string StartupProgramPath(std::string_view hostFolder);
 
 // The Run value's data: the path in double quotes, then " StartUp". nullopt
 // (nothing is to be written) for an empty path, a path longer than 259
-// characters, a path holding a NUL, and a path holding a double quote, which
-// would end the quoted path early and turn the rest into arguments of the
-// program.
+// characters, a path holding a control character (a NUL or a line break
+// among them), a path holding a double quote, which would end the quoted
+// path early and turn the rest into arguments of the program, and a path
+// that is not full (IsFullPath: "QDM.exe" would be looked for wherever the
+// log-on starts it).
 [[nodiscard]] std::optional<std::string> RunValueText(std::string_view programPath);
 
 }  // namespace kestrune::settings

@@ -10,9 +10,8 @@ inline constexpr char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\
 inline constexpr char kStartupValue[] = "QF Schedule";
 
 // Writes the entry for programPath into the Run key, which is opened, never
-// created. False when the path cannot make an entry (empty, longer than 259
-// characters, holding a double quote); nothing is written then. A failed
-// write is not reported.
+// created. False when the path cannot make an entry (RunValueText refuses
+// it); nothing is written then. A failed write is not reported.
 [[nodiscard]] bool WriteStartupEntry(std::string_view programPath);
 
 }  // namespace kestrune::settings

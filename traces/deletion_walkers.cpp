@@ -59,7 +59,7 @@ std::uint32_t WalkDeleting(const HeldFolder& folder, std::wstring_view namePatte
                 break;
             case EntryKind::kFolder: {
                 HeldFolder child;
-                const OpenOutcome opened = folder.OpenFolder(entry, &child);
+                const OpenOutcome opened = folder.OpenFolder(entry, &child, HeldFolder::Use::kRemove);
                 if (opened != OpenOutcome::kOpened) {
                     if (opened != OpenOutcome::kMissing) {
                         TraceLog("DeleteByPattern changed since it was listed, left alone: ", path);
@@ -123,7 +123,7 @@ std::uint32_t WalkErasing(const HeldFolder& folder, std::wstring_view namePatter
                 break;
             case EntryKind::kFolder: {
                 HeldFolder child;
-                if (folder.OpenFolder(entry, &child) != OpenOutcome::kOpened) break;
+                if (folder.OpenFolder(entry, &child, HeldFolder::Use::kRemove) != OpenOutcome::kOpened) break;
                 (void)WalkErasing(child, L"*");
                 (void)child.RemoveSelf();
                 break;

@@ -1,11 +1,13 @@
 // Where the free-space wipe works: the folder it fills (the drive's root for
 // "D:", else the named folder) and the work folder of one wiper process in
-// it. Shared by the wiper and the library that drives it, so that a wiper
-// ended from outside leaves no folder behind.
+// it, with the names of what the wiper makes there. Shared by the wiper and
+// the library that drives it, so that a wiper ended from outside leaves no
+// folder behind.
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 namespace kestrune::wipe {
@@ -19,9 +21,23 @@ std::wstring FreeSpaceTarget(const std::wstring& path);
 // The work folder of the wiper process with this id.
 std::wstring WorkFolderOf(const std::wstring& target, DWORD processId);
 
-// Removes that folder when it is there and empty (what a wiper ended from
-// outside can leave: its files go as their handles close, the folder may
-// not). Nothing else is touched.
-void RemoveEmptyWorkFolder(const std::wstring& target, DWORD processId) noexcept;
+// What the wiper makes in its work folder: the fill files, the small files
+// that take up free directory entries (directly in the work folder and in
+// entry folders inside it).
+std::wstring FillFileName(std::size_t index);    // fill0.bin, fill1.bin, ...
+std::wstring EntryFileName(std::size_t index);   // the number, then Z up to 96 characters
+std::wstring EntryFolderName(std::size_t index);  // e0, e1, ...
+
+// Removes the work folder of the wiper process with this id with what that
+// wiper made in it, and nothing else: anything of another name stays, and
+// so do the folders that hold it. A link is never entered (nor removed).
+// For a wiper that was ended from outside: its files may outlive it, and
+// its folders always can.
+void RemoveWorkFolderOf(const std::wstring& target, DWORD processId) noexcept;
+
+// The same for every work folder in target whose wiper no longer runs, and
+// for the one of ownId (the calling wiper, which has not made its own yet:
+// a folder of that name is an earlier process's).
+void RemoveLeftOverWorkFolders(const std::wstring& target, DWORD ownId) noexcept;
 
 }  // namespace kestrune::wipe

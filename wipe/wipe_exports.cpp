@@ -9,6 +9,7 @@
 #include "frame/export_boundary.h"
 #include "frame/fixed_text.h"
 #include "frame/host_text.h"
+#include "frame/trace_log.h"
 #include "wipe/wipe_codes.h"
 #include "wipe/wipe_options.h"
 #include "wipe/wipe_tree.h"
@@ -27,6 +28,13 @@ extern "C" ResultCode KESTRUNE_CALL Kestrune2(const char* path, int passes, Wipe
         // A text the code page cannot read names nothing.
         std::wstring pathText;
         if (!kestrune::frame::WideFromHost(std::string_view(path, length), &pathText)) return;
+        // Taken as a round count, -1 would be 4,294,967,295 rounds: a wipe
+        // that never ends. 0 still renames and deletes without overwriting.
+        if (passes < 0) {
+            kestrune::frame::TraceLog("Kestrune2 passes below 0 refused: " + std::to_string(passes));
+            result = kestrune::kKestrune2BadPasses;
+            return;
+        }
         const wipe::WipeSummary summary = wipe::WipeNamedPath(pathText, static_cast<std::uint32_t>(passes), callback);
         if (summary.left != 0) result = kestrune::kKestrune2FilesLeft;
     });

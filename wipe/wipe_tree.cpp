@@ -127,7 +127,8 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
             continue;
         }
         HeldFolder child;
-        const OpenOutcome outcome = folder.OpenFolder(*entry, &child);
+        const OpenOutcome outcome =
+            folder.OpenFolder(*entry, &child, RemoveFolders != 0 ? HeldFolder::Use::kRemove : HeldFolder::Use::kList);
         if (outcome != OpenOutcome::kOpened) {
             // Swapped for a link or another folder since it was listed, or
             // gone: what it is now is not this walk's.

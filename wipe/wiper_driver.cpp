@@ -16,6 +16,7 @@
 #include "frame/win_handle.h"
 #include "wipe/free_space_folder.h"
 #include "wipe/wipe_codes.h"
+#include "wipe/wiper/stop_signal.h"
 #include "wipe/wiper_output.h"
 
 namespace kestrune::wipe {
@@ -29,16 +30,21 @@ struct WiperCodes {
     ResultCode start;
     ResultCode peek;
     ResultCode read;
+    ResultCode failed;
 };
 
-constexpr WiperCodes kFilesCodes{kKestruneNoPath,     kKestruneBadPasses, kKestruneOutputPipe, kKestruneInputPipe,
-                                 kKestruneStart,      kKestrunePeek,      kKestruneRead};
+constexpr WiperCodes kFilesCodes{kKestruneNoPath, kKestruneBadPasses, kKestruneOutputPipe, kKestruneInputPipe,
+                                 kKestruneStart,  kKestrunePeek,      kKestruneRead,       kKestruneWiperFailed};
 constexpr WiperCodes kFreeSpaceCodes{kSafeFreeNoPath, kSafeFreeBadPasses, kSafeFreeOutputPipe, kSafeFreeInputPipe,
-                                     kSafeFreeStart,  kSafeFreePeek,      kSafeFreeRead};
+                                     kSafeFreeStart,  kSafeFreePeek,      kSafeFreeRead,       kSafeFreeWiperFailed};
 
 constexpr wchar_t kWiperName[] = L"kestrune.exe";
 constexpr DWORD kChunkLimit = 8191;  // one read, with room for the terminator
 constexpr DWORD kPollMilliseconds = 100;
+// How long a stopped wiper is given to end by itself: it looks between
+// files and blocks, and a free-space wipe removes its fill files first.
+constexpr DWORD kStopBoundMilliseconds = 5000;
+constexpr DWORD kStopPollMilliseconds = 20;
 
 // An anonymous pipe whose parent end is not inherited: only the wiper gets
 // its end.
@@ -47,6 +53,28 @@ bool CreateChildPipe(UniqueKernelHandle* read, UniqueKernelHandle* write, bool c
     if (!::CreatePipe(read->put(), write->put(), &inherit, 0)) return false;
     const HANDLE parentEnd = childReads ? write->get() : read->get();
     return ::SetHandleInformation(parentEnd, HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+// Asks the wiper to stop through its standard input and waits for it to
+// end, reading (and dropping) what it still writes so that it is never held
+// in a full pipe; ends it by force only when it has not ended in time.
+void StopWiper(const UniqueProcessInformation& process, const UniqueKernelHandle& input,
+               const UniqueKernelHandle& output) {
+    DWORD written = 0;
+    (void)::WriteFile(input.get(), wiper::kStopLine, sizeof wiper::kStopLine - 1, &written, nullptr);
+    const DWORD start = ::GetTickCount();
+    char drained[4096];
+    for (;;) {
+        DWORD available = 0;
+        while (::PeekNamedPipe(output.get(), nullptr, 0, nullptr, &available, nullptr) && available != 0) {
+            DWORD got = 0;
+            if (!::ReadFile(output.get(), drained, sizeof drained, &got, nullptr) || got == 0) break;
+        }
+        if (::WaitForSingleObject(process.process(), kStopPollMilliseconds) != WAIT_TIMEOUT) return;
+        if (::GetTickCount() - start >= kStopBoundMilliseconds) break;
+    }
+    ::TerminateProcess(process.process(), 0);
+    ::WaitForSingleObject(process.process(), INFINITE);
 }
 
 ResultCode Drive(const WiperCodes& codes, WiperJob job, const char* path, int passes,
@@ -104,6 +132,7 @@ ResultCode Drive(const WiperCodes& codes, WiperJob job, const char* path, int pa
     // The parent keeps the wiper's end of the output pipe open until the end:
     // the peek then never fails merely because the wiper has just ended.
     char chunk[kChunkLimit + 1];
+    bool stopped = false;  // at the host's request
     for (;;) {
         char first = 0;
         DWORD peeked = 0;
@@ -120,19 +149,22 @@ ResultCode Drive(const WiperCodes& codes, WiperJob job, const char* path, int pa
                 std::memset(record->path, 0, sizeof record->path);
                 CopyText(record->path, job == WiperJob::kFiles ? parsed.path : pathText);
                 if (callback(record.get()) != 0) {
-                    ::TerminateProcess(process.process(), 0);
-                    ::WaitForSingleObject(process.process(), INFINITE);
+                    StopWiper(process, inputWrite, outputRead);
+                    stopped = true;
                     break;
                 }
             }
         }
         if (::WaitForSingleObject(process.process(), kPollMilliseconds) != WAIT_TIMEOUT) break;
     }
-    // A free-space wiper ended from outside (or by the host's stop) may
-    // leave its work folder: empty by now, as its files went with its
-    // handles.
-    if (job == WiperJob::kFreeSpace) RemoveEmptyWorkFolder(FreeSpaceTarget(widePath), ::GetProcessId(process.process()));
-    return kSuccess;
+    // Only a wiper that says it finished did its work; one the host stopped
+    // did what was asked of it.
+    DWORD exitCode = 0;
+    const bool finished = ::GetExitCodeProcess(process.process(), &exitCode) && exitCode == wiper::kWiperExitDone;
+    // A free-space wiper ended from outside (or by force after a stop) may
+    // leave its work folder, with folders and files in it.
+    if (job == WiperJob::kFreeSpace) RemoveWorkFolderOf(FreeSpaceTarget(widePath), ::GetProcessId(process.process()));
+    return stopped || finished ? kSuccess : codes.failed;
 }
 
 }  // namespace

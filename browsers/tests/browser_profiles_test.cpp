@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -235,84 +236,118 @@ TEST_F(FirefoxProfiles, TheCacheOfEveryDefaultProfileGoes) {
     EXPECT_TRUE(kt::FolderExists(Local(inUse_) + "\\cache2\\entries"));
 }
 
-// An older Firefox: icons in places.sqlite, no origins, metadata or newer
-// columns. What its schema supports is done; the rest fails statement by
-// statement, each with its own trace line.
-TEST_F(FirefoxProfiles, AnOlderSchemaFailsStatementByStatement) {
-    ASSERT_TRUE(::DeleteFileA((Roaming(inUse_) + "\\places.sqlite").c_str()));
-    ASSERT_TRUE(::DeleteFileA((Roaming(inUse_) + "\\favicons.sqlite").c_str()));
-    ASSERT_EQ(testing::RunSql(Places(),
-                              "create table moz_places (id integer primary key, url text, title text,"
-                              " rev_host text, visit_count integer default 0, hidden integer default 0 not null,"
-                              " typed integer default 0 not null, favicon_id integer, frecency integer default -1,"
-                              " last_visit_date integer, guid text, foreign_count integer default 0 not null);"
-                              "create table moz_historyvisits (id integer primary key, from_visit integer,"
-                              " place_id integer, visit_date integer, visit_type integer, session integer);"
-                              "create table moz_inputhistory (place_id integer not null, input text not null,"
-                              " use_count integer, primary key (place_id, input));"
-                              "create table moz_bookmarks (id integer primary key, type integer, fk integer,"
-                              " parent integer, position integer, title text);"
-                              "create table moz_keywords (id integer primary key autoincrement, keyword text,"
-                              " place_id integer, post_data text);"
-                              "create table moz_annos (id integer primary key, place_id integer not null,"
-                              " anno_attribute_id integer, content text);"
-                              "create table moz_favicons (id integer primary key, url text, data blob);"
-                              "insert into moz_places (id, url, visit_count, typed, last_visit_date, foreign_count)"
-                              " values (1, 'http://old.example/alpha.html', 3, 1, 5, 0),"
-                              " (2, 'http://old.example/gamma.html', 1, 0, 6, 1),"
-                              " (3, 'http://old.example/kw.html', 1, 0, 7, 1);"
-                              "insert into moz_historyvisits (place_id, visit_date) values (1, 5), (2, 6), (3, 7);"
-                              "insert into moz_inputhistory values (1, 'alp', 1);"
-                              "insert into moz_bookmarks (type, fk, parent, title) values (1, 2, 3, 'Gamma');"
-                              "insert into moz_keywords (keyword, place_id) values ('kw', 3);"
-                              "insert into moz_annos (place_id, content) values (1, 'a'), (2, 'g');"
-                              "insert into moz_favicons (url, data) values ('http://old.example/i.ico', x'00');"),
-              "");
-    kt::DebugOutputCapture debug;
-    EXPECT_EQ(Firefox_Delete_History("BrownHistory"), 0u);
-    const std::vector<std::string> lines = TraceLines(debug);
-    struct Statement {
-        const char* line;
-        const char* error;  // nullptr: it succeeds
+// Older schemas: icons in places.sqlite, none of today's newer tables or
+// columns. What a schema has the tables and columns for is done, the places
+// that no bookmark or keyword keeps go by the form of the statement that
+// fits it, and nothing else is tried: the trace shows only the lines of
+// every cleaning (none here: each database has the two tables they empty).
+TEST_F(FirefoxProfiles, AnOlderSchemaGetsWhatFitsItAndNothingElseIsTraced) {
+    // Rows of every schema: three visited places, the second bookmarked, the
+    // third (where a schema has keywords) kept by a keyword.
+    const std::string visits = "insert into moz_historyvisits (place_id, visit_date) values (1, 5), (2, 6), (3, 7);"
+                               "insert into moz_favicons (url, data) values ('http://old.example/i.ico', x'00');";
+    struct Case {
+        const char* what;
+        std::string sql;
+        std::vector<std::string> placesLeft;  // "url visit_count" in the order of their ids
+        std::vector<std::string> emptied;
+        std::optional<std::vector<std::string>> annosLeft;  // where the schema has annotations
     };
-    const Statement statements[] = {
-        {"sqlite3_exec failed! moz_favicons", nullptr},
-        {"sqlite3_exec failed! moz_historyvisits", nullptr},
-        {"sqlite3_exec failed! moz_inputhistory", nullptr},
-        {"sqlite3_exec failed! moz_historyvisits_extra", "no such table: moz_historyvisits_extra"},
-        {"sqlite3_exec failed! moz_places_metadata", "no such table: moz_places_metadata"},
-        {"sqlite3_exec failed! moz_places_metadata_search_queries",
-         "no such table: moz_places_metadata_search_queries"},
-        {"sqlite3_exec failed! moz_places", nullptr},
-        {"sqlite3_exec failed! moz_places visit_count", nullptr},
-        {"sqlite3_exec failed! moz_places frecency", "no such column: recalc_frecency"},
-        {"sqlite3_exec failed! moz_annos", nullptr},
-        {"sqlite3_exec failed! moz_places_extra", "no such table: moz_places_extra"},
-        {"sqlite3_exec failed! moz_newtab_shortcuts_interaction", "no such table: moz_newtab_shortcuts_interaction"},
-        {"sqlite3_exec failed! moz_origins", "no such table: moz_origins"},
-        {"sqlite3_exec failed! moz_origins frecency", "no such table: moz_origins"},
-        {"sqlite3_exec failed! commit", nullptr},
+    const Case cases[] = {
+        {"places that count what refers to them",
+         "create table moz_places (id integer primary key, url text, title text, rev_host text,"
+         " visit_count integer default 0, hidden integer default 0 not null, typed integer default 0 not null,"
+         " favicon_id integer, frecency integer default -1, last_visit_date integer, guid text,"
+         " foreign_count integer default 0 not null);"
+         "create table moz_historyvisits (id integer primary key, from_visit integer, place_id integer,"
+         " visit_date integer, visit_type integer, session integer);"
+         "create table moz_inputhistory (place_id integer not null, input text not null, use_count integer,"
+         " primary key (place_id, input));"
+         "create table moz_bookmarks (id integer primary key, type integer, fk integer, parent integer,"
+         " position integer, title text);"
+         "create table moz_keywords (id integer primary key autoincrement, keyword text, place_id integer,"
+         " post_data text);"
+         "create table moz_annos (id integer primary key, place_id integer not null, anno_attribute_id integer,"
+         " content text);"
+         "create table moz_favicons (id integer primary key, url text, data blob);"
+         "insert into moz_places (id, url, visit_count, typed, last_visit_date, foreign_count)"
+         " values (1, 'http://old.example/alpha.html', 3, 1, 5, 0), (2, 'http://old.example/gamma.html', 1, 0, 6, 1),"
+         " (3, 'http://old.example/kw.html', 1, 0, 7, 1);"
+         "insert into moz_inputhistory values (1, 'alp', 1);"
+         "insert into moz_bookmarks (type, fk, parent, title) values (1, 2, 3, 'Gamma');"
+         "insert into moz_keywords (keyword, place_id) values ('kw', 3);"
+         "insert into moz_annos (place_id, content) values (1, 'a'), (2, 'g');" + visits,
+         {"http://old.example/gamma.html 0", "http://old.example/kw.html 0"},
+         {"moz_historyvisits", "moz_inputhistory", "moz_favicons"},
+         std::vector<std::string>{"g"}},
+        {"places that do not count, keywords of their own",
+         "create table moz_places (id integer primary key, url text, visit_count integer, typed integer,"
+         " last_visit_date integer);"
+         "create table moz_historyvisits (id integer primary key, place_id integer, visit_date integer);"
+         "create table moz_bookmarks (id integer primary key, type integer, fk integer, parent integer);"
+         "create table moz_keywords (id integer primary key, keyword text, place_id integer);"
+         "create table moz_favicons (id integer primary key, url text, data blob);"
+         "insert into moz_places values (1, 'http://old.example/alpha.html', 3, 1, 5),"
+         " (2, 'http://old.example/gamma.html', 1, 0, 6), (3, 'http://old.example/kw.html', 1, 0, 7);"
+         "insert into moz_bookmarks (type, fk, parent) values (1, 2, 3);"
+         "insert into moz_keywords (keyword, place_id) values ('kw', 3);" + visits,
+         {"http://old.example/gamma.html 0", "http://old.example/kw.html 0"},
+         {"moz_historyvisits", "moz_favicons"},
+         std::nullopt},
+        {"keywords that belong to bookmarks",
+         "create table moz_places (id integer primary key, url text, visit_count integer);"
+         "create table moz_historyvisits (id integer primary key, place_id integer, visit_date integer);"
+         "create table moz_bookmarks (id integer primary key, type integer, fk integer, keyword_id integer);"
+         "create table moz_keywords (id integer primary key, keyword text);"
+         "create table moz_favicons (id integer primary key, url text, data blob);"
+         "insert into moz_places values (1, 'http://old.example/alpha.html', 3),"
+         " (2, 'http://old.example/gamma.html', 1), (3, 'http://old.example/kw.html', 1);"
+         "insert into moz_keywords values (1, 'kw');"
+         "insert into moz_bookmarks (type, fk, keyword_id) values (1, 2, null), (1, 3, 1);" + visits,
+         {"http://old.example/gamma.html 1", "http://old.example/kw.html 1"},
+         {"moz_historyvisits", "moz_favicons"},
+         std::nullopt},
+        {"the three tables every cleaning knows, no bookmarks",
+         "create table moz_places (id integer primary key, url text, title text, visit_count integer);"
+         "create table moz_historyvisits (id integer primary key, place_id integer, visit_date integer);"
+         "create table moz_favicons (id integer primary key, url text, data blob);"
+         "insert into moz_places values (1, 'http://old.example/alpha.html', 'A', 3),"
+         " (2, 'http://old.example/beta.html', 'B', 1), (3, 'http://old.example/delta.html', 'D', 1);" + visits,
+         {},
+         {"moz_places", "moz_historyvisits", "moz_favicons"},
+         std::nullopt},
+        {"bookmarks that name their places otherwise: every place stays",
+         "create table moz_places (id integer primary key, url text, visit_count integer);"
+         "create table moz_historyvisits (id integer primary key, place_id integer, visit_date integer);"
+         "create table moz_bookmarks (id integer primary key, place integer);"
+         "create table moz_favicons (id integer primary key, url text, data blob);"
+         "insert into moz_places values (1, 'http://old.example/alpha.html', 3),"
+         " (2, 'http://old.example/gamma.html', 1), (3, 'http://old.example/kw.html', 1);"
+         "insert into moz_bookmarks values (1, 2);" + visits,
+         {"http://old.example/alpha.html 3", "http://old.example/gamma.html 1", "http://old.example/kw.html 1"},
+         {"moz_historyvisits", "moz_favicons"},
+         std::nullopt},
     };
-    std::vector<std::string> want = {"Firefox find history dir start"};
-    for (const Statement& s : statements) {
-        if (s.error == nullptr) {
-            EXPECT_EQ(std::count(lines.begin(), lines.end(), s.line), 0) << s.line;
-        } else {
-            want.insert(want.end(), {s.line, s.error});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* file : {"\\places.sqlite", "\\favicons.sqlite"}) {
+            ::DeleteFileA((Roaming(inUse_) + file).c_str());
         }
+        ASSERT_EQ(testing::RunSql(Places(), c.sql), "");
+        kt::DebugOutputCapture debug;
+        EXPECT_EQ(Firefox_Delete_History("BrownHistory"), 0u);
+        EXPECT_EQ(TraceLines(debug),
+                  (std::vector<std::string>{"Firefox find history dir start", "Firefox find history dir end",
+                                            "Firefox scan history dir start", "Firefox scan history dir end"}));
+        EXPECT_EQ(testing::QueryColumn(Places(), "select url || ' ' || visit_count from moz_places order by id"),
+                  c.placesLeft);
+        for (const std::string& table : c.emptied) EXPECT_EQ(CountRows(Places(), table), 0) << table;
+        // The annotations of the places that went go with them.
+        EXPECT_EQ(testing::QueryColumn(Places(), "select content from moz_annos order by id"), c.annosLeft);
+        EXPECT_EQ(QueryText(Places(), "pragma integrity_check"), "ok");
+        // No database is made beside it.
+        EXPECT_FALSE(kt::FileExists(Roaming(inUse_) + "\\favicons.sqlite"));
     }
-    want.push_back("Firefox find history dir end");
-    EXPECT_TRUE(HoldsInOrder(lines, want)) << ::testing::PrintToString(lines);
-    // The places a bookmark or a keyword keeps stay, without their visits.
-    EXPECT_EQ(testing::QueryColumn(Places(), "select url || ' ' || visit_count || ' ' || typed || ' ' ||"
-                                             " typeof(last_visit_date) from moz_places order by id"),
-              (std::vector<std::string>{"http://old.example/gamma.html 0 0 null",
-                                        "http://old.example/kw.html 0 0 null"}));
-    for (const char* table : {"moz_historyvisits", "moz_inputhistory", "moz_favicons"}) {
-        EXPECT_EQ(CountRows(Places(), table), 0) << table;
-    }
-    EXPECT_EQ(testing::QueryColumn(Places(), "select content from moz_annos"), std::vector<std::string>{"g"});
-    EXPECT_EQ(QueryText(Places(), "pragma integrity_check"), "ok");
 }
 
 class ChromeProfile : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -268,31 +269,22 @@ TEST_F(Firefox, DefaultProfileNeedsDotDefaultWithThisCase) {
     EXPECT_EQ(FilesLeft(Local() + "\\thumbnails"), (std::vector<std::string>{"hidden.png"}));
 }
 
-TEST_F(Firefox, ProfileFilesOfTheFirstDefaultProfileHistoryOfEach) {
+TEST_F(Firefox, ProfileFilesAndHistoryOfEveryDefaultProfile) {
     kt::RemoveTree(folders_.roamingProfiles());
     const std::vector<std::string> profiles = {"a1.default", "b2.default-release", "c3.default-esr", "d4.x.default"};
     for (const std::string& profile : profiles) {
         ASSERT_TRUE(kt::MakeTree(folders_.roamingProfiles() + "\\" + profile, {"cookies.sqlite"}));
         ASSERT_TRUE(testing::MakePlacesDatabase(folders_.roamingProfiles() + "\\" + profile + "\\places.sqlite"));
     }
-    ASSERT_TRUE(kt::MakeFolders(folders_.roamingProfiles() + "\\f6.work"));
+    ASSERT_TRUE(kt::MakeTree(folders_.roamingProfiles() + "\\f6.work", {"cookies.sqlite"}));
     ASSERT_TRUE(testing::MakePlacesDatabase(folders_.roamingProfiles() + "\\f6.work\\places.sqlite"));
     ASSERT_TRUE(kt::MakeTree(folders_.roamingProfiles(), {"e5.default.txt"}));  // a file, not a profile
-    const std::vector<std::string> order = testing::ListingOrder(folders_.roamingProfiles());
-    std::string first;
-    for (const std::string& name : order) {
-        if (name != "e5.default.txt" && name != "f6.work") {
-            first = name;
-            break;
-        }
-    }
     EXPECT_EQ(Firefox_Delete_History("Cookies"), 0u);
     for (const std::string& profile : profiles) {
-        EXPECT_EQ(kt::FileExists(folders_.roamingProfiles() + "\\" + profile + "\\cookies.sqlite"), profile != first)
-            << profile;
+        EXPECT_FALSE(kt::FileExists(folders_.roamingProfiles() + "\\" + profile + "\\cookies.sqlite")) << profile;
     }
+    EXPECT_TRUE(kt::FileExists(folders_.roamingProfiles() + "\\f6.work\\cookies.sqlite"));
     EXPECT_TRUE(kt::FileExists(folders_.roamingProfiles() + "\\e5.default.txt"));
-    // The history goes from every default profile, in whatever order.
     EXPECT_EQ(Firefox_Delete_History("BrownHistory"), 0u);
     for (const std::string& profile : profiles) {
         EXPECT_EQ(testing::CountRows(folders_.roamingProfiles() + "\\" + profile + "\\places.sqlite",
@@ -301,6 +293,54 @@ TEST_F(Firefox, ProfileFilesOfTheFirstDefaultProfileHistoryOfEach) {
             << profile;
     }
     EXPECT_EQ(testing::CountRows(folders_.roamingProfiles() + "\\f6.work\\places.sqlite", "moz_historyvisits"), 4);
+}
+
+// The pair of profiles Firefox makes on its first start: the one it uses
+// (".default-release") may come second in a listing. Each item's file goes
+// from both, a database with its write-ahead log and shared memory, which
+// hold its latest rows.
+TEST_F(Firefox, ProfileFilesGoFromBothProfilesOfAPairWithTheirCompanions) {
+    const std::vector<std::string> files = {
+        "cookies.sqlite",     "cookies.sqlite-shm",     "cookies.sqlite-wal", "downloads.json",
+        "formhistory.sqlite", "formhistory.sqlite-shm", "formhistory.sqlite-wal", "prefs.js"};
+    const std::vector<std::string> pair = {"x0x0x0x0.default", "y1y1y1y1.default-release"};
+    struct Case {
+        const char* item;
+        std::vector<std::string> gone;
+    };
+    const Case cases[] = {
+        {"Cookies", {"cookies.sqlite", "cookies.sqlite-shm", "cookies.sqlite-wal"}},
+        {"FormData", {"formhistory.sqlite", "formhistory.sqlite-shm", "formhistory.sqlite-wal"}},
+        {"DownHistory", {"downloads.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        kt::RemoveTree(folders_.roamingProfiles());
+        for (const std::string& profile : pair) ASSERT_TRUE(kt::MakeTree(Roaming(profile.c_str()), files));
+        ASSERT_TRUE(kt::MakeTree(Roaming("z2z2z2z2.dev-edition"), files));
+        EXPECT_EQ(Firefox_Delete_History(c.item), 0u);
+        std::vector<std::string> left;
+        std::copy_if(files.begin(), files.end(), std::back_inserter(left), [&](const std::string& file) {
+            return std::find(c.gone.begin(), c.gone.end(), file) == c.gone.end();
+        });
+        for (const std::string& profile : pair) EXPECT_EQ(FilesLeft(Roaming(profile.c_str())), left) << profile;
+        EXPECT_EQ(FilesLeft(Roaming("z2z2z2z2.dev-edition")), files);
+    }
+
+    // A database its browser holds open stays, and so do its log and shared
+    // memory: without them it would lose its latest rows. The other profile's
+    // go all the same.
+    kt::RemoveTree(folders_.roamingProfiles());
+    for (const std::string& profile : pair) ASSERT_TRUE(kt::MakeTree(Roaming(profile.c_str()), files));
+    {
+        kt::OpenFileHold held(Roaming(pair[1].c_str()) + "\\cookies.sqlite", FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(held.ok());
+        EXPECT_EQ(Firefox_Delete_History("Cookies"), 0u);
+    }
+    EXPECT_EQ(FilesLeft(Roaming(pair[1].c_str())), files);
+    EXPECT_EQ(FilesLeft(Roaming(pair[0].c_str())),
+              (std::vector<std::string>{"downloads.json", "formhistory.sqlite", "formhistory.sqlite-shm",
+                                        "formhistory.sqlite-wal", "prefs.js"}));
 }
 
 TEST_F(Firefox, ModernDatabaseWithoutFavicons) {

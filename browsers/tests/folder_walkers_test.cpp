@@ -366,8 +366,15 @@ TEST_F(FolderWalkers, SystemFoldersAreSkippedOnlyBelowADriveRoot) {
     ASSERT_TRUE(kt::MakeTree(folders_ / "drive", tree));
     testing::ScratchDrive drive(folders_ / "drive");
     if (drive.root().empty()) GTEST_SKIP() << "no scratch drive letter could be made";
+    // The walker itself at a root: a cleaner's scan never gets there (the
+    // last lines), so the folder is given to the walker unheld.
     FolderScanParams params;
-    PrepareCleanerScan(params, Lib(drive.root()));
+    const auto walkerScan = [&](const std::wstring& folder) {
+        PrepareCleanerScan(params, folder);
+        params.held = nullptr;
+        params.refused = false;
+    };
+    walkerScan(Lib(drive.root()));
     EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
     std::set<std::wstring> expected;
     for (const char* f : {"plain\\p.txt", "plain\\RECYCLER\\deep.txt", "top.txt"}) {
@@ -377,9 +384,18 @@ TEST_F(FolderWalkers, SystemFoldersAreSkippedOnlyBelowADriveRoot) {
 
     // The same tree below an ordinary folder is walked whole.
     g_walk = WalkLog{};
-    PrepareCleanerScan(params, Lib(folders_ / "drive\\"));
+    walkerScan(Lib(folders_ / "drive\\"));
     EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
     EXPECT_EQ(g_walk.records.size(), tree.size());
+
+    // A cleaner's scan of a drive's root, by its letter or by the folder the
+    // drive is, scans nothing.
+    for (const std::wstring& folder : {Lib(drive.root()), Lib(folders_ / "drive\\")}) {
+        g_walk = WalkLog{};
+        PrepareCleanerScan(params, folder);
+        EXPECT_EQ(ScanFolderFiles(params, &Record, nullptr), 0u);
+        EXPECT_TRUE(g_walk.records.empty());
+    }
 }
 
 TEST_F(FolderWalkers, FilesOfAnyNameAndDepthAreReportedExactlyAndDeleted) {

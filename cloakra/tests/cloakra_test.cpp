@@ -1,4 +1,4 @@
-// Cloakra_HideIt through its import library, as Kestrune.dll uses it.
+// Cloakra_HideIt through its import library.
 #include <gtest/gtest.h>
 
 #include "cloakra/cloakra.h"
@@ -27,14 +27,18 @@ TEST(CloakraHideIt, HidesAndRevealsAFolder) {
     EXPECT_STREQ(first, "");
 }
 
-TEST(CloakraHideIt, RevealingAFolderThatWasDeletedCreatesItAgain) {
+TEST(CloakraHideIt, RevealingAFolderThatWasDeletedSucceedsAndCreatesNothing) {
+    // Nothing hidden is there to reveal; the caller decides what a missing
+    // folder means (its contents are gone) and creates it.
     kt::ScratchFolder scratch;
     const std::string folder = scratch / "private";
+    char first[1024] = {};
+    char second[1024] = {};
     EXPECT_NE(Cloakra_HideIt(folder.c_str(), nullptr, nullptr, 0), 0);
-    EXPECT_TRUE(kt::FolderExists(folder));
-    EXPECT_EQ(kt::Attributes(folder) & kCloak, 0u);
-    EXPECT_NE(Cloakra_HideIt(folder.c_str(), nullptr, nullptr, 1), 0);
-    EXPECT_EQ(kt::Attributes(folder) & kCloak, kCloak);
+    EXPECT_NE(Cloakra_HideIt(folder.c_str(), first, second, 0), 0);
+    EXPECT_FALSE(kt::FileExists(folder));
+    EXPECT_EQ(Cloakra_HideIt(folder.c_str(), nullptr, nullptr, 1), 0);  // nothing to hide
+    EXPECT_FALSE(kt::FileExists(folder));
 }
 
 TEST(CloakraHideIt, FailsWithoutAFolder) {

@@ -53,12 +53,14 @@ TEST(LibraryBinary, IsA32BitDllWithPlainExports) {
     EXPECT_TRUE(actual.count("IsVistaOrLater"));
 }
 
-TEST(LibraryBinary, ImportsTheHidingLibraryByName) {
+TEST(LibraryBinary, ImportsNothingThatTheLoaderWouldSearchFor) {
     const kt::PeImage image = kt::ReadPeImage(LibraryPath());
     ASSERT_TRUE(image.ok);
-    const auto cloakra = image.imports.find("Cloakra.dll");
-    ASSERT_NE(cloakra, image.imports.end());
-    EXPECT_EQ(cloakra->second, std::vector<std::string>{"Cloakra_HideIt"});
+    ASSERT_FALSE(image.imports.empty());
+    // Cloakra.dll is loaded from the library's own folder by its full path:
+    // an import would be looked for beside the host, in the current
+    // directory and on PATH instead.
+    for (const auto& entry : image.imports) EXPECT_NE(entry.first, "Cloakra.dll");
     // Nothing of the mingw runtime has to stand beside the library.
     for (const auto& entry : image.imports) {
         EXPECT_EQ(entry.first.find("libgcc"), std::string::npos);
@@ -70,11 +72,16 @@ TEST(LibraryBinary, ImportsTheHidingLibraryByName) {
 TEST(LibraryBinary, LoadsAndFailsWithoutCloakra) {
     kt::ScratchFolder scratch;
     ASSERT_TRUE(kt::CopyFileTo(LibraryPath(), scratch / "Kestrune.dll"));
-    // Without Cloakra.dll beside it (and none on the search path) it cannot load.
-    HMODULE alone = ::LoadLibraryExA((scratch / "Kestrune.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (alone != nullptr) ::FreeLibrary(alone);
-    // The test program's own folder holds a Cloakra.dll, which the loader may
-    // find; only the positive case is certain everywhere.
+    // Without Cloakra.dll beside it the library does not load, although the
+    // test program's folder (its current directory too) holds one.
+    ASSERT_TRUE(kt::FileExists(kt::ProgramFolder() + "Cloakra.dll"));
+    for (const bool alteredSearch : {true, false}) {
+        SCOPED_TRACE(alteredSearch);
+        HMODULE alone = ::LoadLibraryExA((scratch / "Kestrune.dll").c_str(), nullptr,
+                                         alteredSearch ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+        EXPECT_EQ(alone, nullptr);
+        if (alone != nullptr) ::FreeLibrary(alone);
+    }
     ASSERT_TRUE(kt::CopyFileTo(kt::ProgramFolder() + "Cloakra.dll", scratch / "Cloakra.dll"));
     HMODULE library = ::LoadLibraryExA((scratch / "Kestrune.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_NE(library, nullptr) << ::GetLastError();

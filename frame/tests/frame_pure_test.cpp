@@ -48,6 +48,37 @@ TEST(FolderOfModulePath, KeepsTheTrailingBackslash) {
     }
 }
 
+TEST(IsFullPath, DriveAndSharePathsOnly) {
+    struct Case {
+        const char* path;
+        bool full;
+    };
+    const Case cases[] = {
+        {"C:\\Apps\\QDM.exe", true},
+        {"c:\\", true},
+        {"\\\\server\\share\\QDM.exe", true},
+        {"\\\\server\\share", true},
+        {"QDM.exe", false},
+        {"Apps\\QDM.exe", false},
+        {".\\QDM.exe", false},
+        {"..\\QDM.exe", false},
+        {"C:QDM.exe", false},  // relative to the drive's current folder
+        {"\\QDM.exe", false},  // relative to the current drive
+        {"\\\\server", false},
+        {"\\\\server\\", false},
+        {"\\\\\\x", false},
+        {"\\\\?\\C:\\QDM.exe", false},
+        {"\\\\.\\C:\\QDM.exe", false},
+        {"", false},
+        {"1:\\x", false},
+        {"C:/x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsFullPath(c.path), c.full);
+    }
+}
+
 TEST(JoinPath, OneBackslashBetween) {
     EXPECT_EQ(JoinPath("C:\\a", "b"), "C:\\a\\b");
     EXPECT_EQ(JoinPath("C:\\a\\", "b"), "C:\\a\\b");

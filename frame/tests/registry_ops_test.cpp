@@ -152,7 +152,40 @@ TEST_F(RegistryOps, EnumRegValueNameListsInIndexOrder) {
     EXPECT_EQ(EnumRegValueName(Path().c_str(), 0, nullptr, 64, root_), 0);
     EXPECT_EQ(EnumRegValueName(nullptr, 0, name, sizeof name, root_), 0);
     EXPECT_EQ(EnumRegValueName(Path("absent").c_str(), 0, name, sizeof name, root_), 0);
-    EXPECT_EQ(EnumRegValueName(Path().c_str(), 0, name, 3, root_), 0);  // name does not fit
+    EXPECT_EQ(EnumRegValueName(Path().c_str(), 0, name, 3, root_), 0);  // no name fits
+}
+
+// A name longer than the buffer is passed over and the listing goes on, each
+// name that fits once, in index order.
+TEST_F(RegistryOps, EnumRegValueNamePassesOverANameThatDoesNotFit) {
+    const std::string fits(63, 'f');  // with its terminator, exactly the buffer
+    const std::string tooLong(64, 'L');
+    struct Case {
+        const char* what;
+        std::vector<std::string> values;  // in the order they are made
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"first", {tooLong, "a", "b"}, {"a", "b"}},
+        {"between", {"a", tooLong, "b", "c"}, {"a", "b", "c"}},
+        {"last", {"a", "b", tooLong}, {"a", "b"}},
+        {"two in a row", {"a", tooLong, tooLong + "2", "b"}, {"a", "b"}},
+        {"only one", {tooLong}, {}},
+        {"one that just fits", {fits, tooLong, "z"}, {fits, "z"}},
+        {"a name of 300 characters", {std::string(300, 'x'), "url1", "url2"}, {"url1", "url2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::DeleteKeyTree(root_, Path());
+        ASSERT_TRUE(kt::CreateKey(root_, Path()));
+        for (const std::string& value : c.values) ASSERT_TRUE(kt::SetString(root_, Path(), value, "v"));
+        std::vector<std::string> names;
+        char name[64];
+        DWORD i = 0;
+        for (; i < 20 && EnumRegValueName(Path().c_str(), i, name, sizeof name, root_) == 1; ++i) names.push_back(name);
+        EXPECT_EQ(names, c.listed);
+        EXPECT_EQ(i, c.listed.size());
+    }
 }
 
 }  // namespace

@@ -2,14 +2,22 @@
 // process with the desktop pointed at a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "frame/trace_log.h"
+#include "kestrune.h"
 #include "tests/support/debug_output.h"
 #include "tests/support/host_sandbox.h"
 #include "tests/support/registry.h"
 #include "tests/support/scenario.h"
+#include "tests/support/wide_files.h"
 
 namespace {
 
@@ -151,6 +159,108 @@ TEST_F(TraceLogTest, NoDesktopFolderNoFile) {
     kt::RemoveTree(sandbox_ / "gone");
     ASSERT_EQ(Trace({"a"}).exitCode, 0u);
     EXPECT_FALSE(kt::FolderExists(sandbox_ / "gone"));
+}
+
+// The objects of this process's handles of one kind ("Key", "Event"), each
+// by its name (an event has none), found by asking for every handle value.
+std::multiset<std::wstring> HandlesOf(const std::wstring& kind) {
+    using QueryObjectFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<QueryObjectFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQueryObject")));
+    std::multiset<std::wstring> found;
+    if (query == nullptr) return found;
+    constexpr int kNameInformation = 1;
+    constexpr int kTypeInformation = 2;
+    struct Text {
+        USHORT length;
+        USHORT capacity;
+        wchar_t* buffer;
+    };
+    alignas(8) unsigned char info[4096];
+    for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
+        const HANDLE handle = reinterpret_cast<HANDLE>(value);
+        ULONG size = 0;
+        if (query(handle, kTypeInformation, info, sizeof info, &size) < 0) continue;
+        const Text* type = reinterpret_cast<const Text*>(info);
+        if (std::wstring(type->buffer, type->length / sizeof(wchar_t)) != kind) continue;
+        std::wstring name;
+        if (query(handle, kNameInformation, info, sizeof info, &size) >= 0) {
+            const Text* text = reinterpret_cast<const Text*>(info);
+            if (text->buffer != nullptr) name.assign(text->buffer, text->length / sizeof(wchar_t));
+        }
+        found.insert(name);
+    }
+    return found;
+}
+
+std::wstring Joined(const std::multiset<std::wstring>& names) {
+    std::wstring text;
+    for (const std::wstring& name : names) text += (text.empty() ? L"" : L"; ") + (name.empty() ? L"(unnamed)" : name);
+    return text;
+}
+
+// What a handle set holds beyond another.
+std::multiset<std::wstring> Beyond(const std::multiset<std::wstring>& after,
+                                   const std::multiset<std::wstring>& before) {
+    std::multiset<std::wstring> extra;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::inserter(extra, extra.begin()));
+    return extra;
+}
+
+// What one load of the library leaves open once it is unloaded again.
+struct LeftOpen {
+    std::multiset<std::wstring> keys;
+    std::size_t events = 0;
+};
+
+// Loads Kestrune.dll, calls Kestrune2 on a path that names nothing (traced)
+// or on none (nothing traced), and unloads it. *watching: the keys open
+// beyond the others while it was loaded.
+LeftOpen LoadCallAndUnload(bool traced, std::multiset<std::wstring>* watching) {
+    const std::multiset<std::wstring> keys = HandlesOf(L"Key");
+    const std::multiset<std::wstring> events = HandlesOf(L"Event");
+    LeftOpen left;
+    HMODULE module = ::LoadLibraryW(kt::Wide(kt::ProgramFolder() + "Kestrune.dll").c_str());
+    if (module == nullptr) {
+        ADD_FAILURE() << "Kestrune.dll not loaded: " << ::GetLastError();
+        return left;
+    }
+    using WipeFn = ResultCode(KESTRUNE_CALL*)(const char*, int, WipeProgressCallback);
+    const auto wipe = reinterpret_cast<WipeFn>(reinterpret_cast<void*>(::GetProcAddress(module, "Kestrune2")));
+    EXPECT_NE(wipe, nullptr);
+    if (wipe != nullptr) {
+        const std::string absent = kt::ProgramFolder() + "absent-of-the-trace-test\\x";
+        (void)wipe(traced ? absent.c_str() : nullptr, 1, nullptr);
+    }
+    *watching = Beyond(HandlesOf(L"Key"), keys);
+    EXPECT_TRUE(::FreeLibrary(module));
+    left.keys = Beyond(HandlesOf(L"Key"), keys);
+    left.events = Beyond(HandlesOf(L"Event"), events).size();
+    return left;
+}
+
+// With logging off, a traced message leaves the machine's software key
+// watched (a key and an event of the library's own) while the library is
+// loaded; unloading it releases both. The runtime the library is linked
+// with keeps an event of each load whether anything is traced or not: the
+// two loads must leave the same.
+TEST_F(TraceLogTest, TheWatchOfTheSwitchIsReleasedWhenTheLibraryIsUnloaded) {
+    SetSwitch(Switch::Zero);
+    std::multiset<std::wstring> watching;
+    const LeftOpen untraced = LoadCallAndUnload(false, &watching);
+    EXPECT_EQ(Joined(watching), L"");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const LeftOpen traced = LoadCallAndUnload(true, &watching);
+        EXPECT_TRUE(std::any_of(watching.begin(), watching.end(), [](const std::wstring& name) {
+            return name.find(L"\\MACHINE\\SOFTWARE") != std::wstring::npos ||
+                   name.find(L"\\Machine\\Software") != std::wstring::npos;
+        })) << "keys while loaded: " << kt::Narrow(Joined(watching));
+        EXPECT_EQ(kt::Narrow(Joined(traced.keys)), "");
+        EXPECT_EQ(traced.events, untraced.events);
+    }
+    EXPECT_EQ(kt::Narrow(Joined(untraced.keys)), "");
 }
 
 }  // namespace

@@ -1,22 +1,31 @@
 // OmbrelHelp.exe: the drive helper, run without elevation.
 //   EnumDrives   writes the letters of the drives in use, upper case, into
 //                "driver" of section "EnumDrives" of "EnumDrives.ini" in the
-//                temporary folder;
+//                user's temporary folder (found in wide form, as the library
+//                finds it; never the current directory);
 //   UnmountDisk  (at log-on) brings every private folder recorded in the
 //                "mount.ini" beside it back to its stored state: the drive
 //                it is still mapped to is unmapped, the folder hidden, the
-//                record set to "none".
+//                record set to "none". A recorded path the library would not
+//                act on is left alone, and so is its record.
 // Exit status: 0 done; 1 a file could not be written; 2 bad arguments.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cloakra/cloakra.h"
 #include "frame/export_boundary.h"
+#include "frame/host_folder.h"
+#include "frame/host_text.h"
 #include "frame/path_text.h"
+#include "frame/system_folders.h"
+#include "frame/wide_path.h"
 #include "frame/win_handle.h"
+#include "privatedisk/disk_files.h"
 #include "privatedisk/drive_text.h"
+#include "privatedisk/folder_check.h"
 #include "privatedisk/launcher_text.h"
 #include "privatedisk/mount_text.h"
 #include "privatedisk/private_folders.h"
@@ -29,30 +38,16 @@ constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadArguments = 2;
 constexpr DWORD kSubstWaitMs = 60 * 1000;
 
-std::string ReadText(const std::string& file, const char* section, const char* key) {
-    char buffer[260] = {};
-    const DWORD n = ::GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, file.c_str());
-    return std::string(buffer, n);
-}
-
-std::string OwnFolder() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return std::string();
-    return FolderOfModulePath(std::string_view(path, n), "");
-}
-
 int EnumDrives() {
-    char temp[MAX_PATH + 1] = {};
-    const DWORD n = ::GetTempPathA(sizeof temp, temp);
-    if (n == 0 || n >= sizeof temp) {
+    const std::wstring temp = frame::SystemTempPath();
+    if (!IsFullFile(temp)) {
         ReportProblem("OmbrelHelp: the temporary folder cannot be found");
         return kExitWriteFailed;
     }
-    const std::string file = JoinPath(temp, kEnumDrivesFileName);
+    const std::wstring file = JoinName(temp, WideName(kEnumDrivesFileName));
     const std::string letters = LettersOfDriveMask(::GetLogicalDrives());
-    if (!::WritePrivateProfileStringA(kEnumDrivesSection, kEnumDrivesKey, letters.c_str(), file.c_str())) {
-        ReportProblem("OmbrelHelp: cannot write " + file);
+    if (!WriteProfileText(file, kEnumDrivesSection, kEnumDrivesKey, letters.c_str())) {
+        ReportProblem("OmbrelHelp: cannot write " + frame::HostTextOf(file));
         return kExitWriteFailed;
     }
     return 0;
@@ -89,24 +84,27 @@ void Unmap(char letter) {
 }
 
 int UnmountDisk() {
-    const std::string folder = OwnFolder();
-    if (folder.empty()) {
+    // Its own folder in wide form: a folder of any name holds mount.ini.
+    const std::wstring mountFile = frame::HostFile(WideName(kMountFileName).c_str());
+    if (mountFile.empty()) {
         ReportProblem("OmbrelHelp: its own folder cannot be found");
         return kExitWriteFailed;
     }
-    const std::string mountFile = folder + kMountFileName;
     int status = 0;
     for (int index = 0; index < kPrivateFolderCount; ++index) {
         const PrivateFolder* privateFolder = FindPrivateFolder(index);
-        const std::string path = ReadText(mountFile, privateFolder->key, kPathKey);
-        if (path.empty()) continue;  // not set up
-        const std::string driver = ReadText(mountFile, privateFolder->key, kDriverKey);
+        if (ReadProfileValue(mountFile, privateFolder->key, kPathKey, "").empty()) continue;  // not set up
+        const std::optional<std::string> path = RecordedFolderPath(mountFile, privateFolder->key);
+        if (!path) {
+            ReportProblem(std::string("OmbrelHelp: the recorded path of ") + privateFolder->key + " is not used");
+            continue;
+        }
+        const std::string driver = ReadProfileText(mountFile, privateFolder->key, kDriverKey, "");
         const char letter = IsNotMappedValue(driver) ? 0 : RecordedDriveLetter(driver);
-        if (letter != 0 && MappedToFolder(letter, path)) Unmap(letter);
-        (void)Cloakra_HideIt(path.c_str(), nullptr, nullptr, 1);
-        if (!IsNotMappedValue(driver) &&
-            !::WritePrivateProfileStringA(privateFolder->key, kDriverKey, kNotMapped, mountFile.c_str())) {
-            ReportProblem("OmbrelHelp: cannot write " + mountFile);
+        if (letter != 0 && MappedToFolder(letter, *path)) Unmap(letter);
+        (void)Cloakra_HideIt(path->c_str(), nullptr, nullptr, 1);
+        if (!IsNotMappedValue(driver) && !WriteProfileText(mountFile, privateFolder->key, kDriverKey, kNotMapped)) {
+            ReportProblem("OmbrelHelp: cannot write " + frame::HostTextOf(mountFile));
             status = kExitWriteFailed;
         }
     }

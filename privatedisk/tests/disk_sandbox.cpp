@@ -1,11 +1,30 @@
 #include "privatedisk/tests/disk_sandbox.h"
 
+#include <shlobj.h>
+
 #include "tests/support/text_lines.h"
+#include "tests/support/wide_files.h"
 
 namespace kt::disk {
 namespace {
 
 std::string LetterKey(char letter) { return std::string(kDriveIconsKey) + "\\" + letter; }
+
+// The code and what follows it in a DiskCall's output.
+Call CallOf(const ChildResult& run) {
+    Call result;
+    result.output = run.output;
+    if (run.exitCode != 0 || run.output.size() < 8) return result;
+    result.code = static_cast<unsigned>(std::stoul(run.output.substr(0, 8), nullptr, 16));
+    std::string rest = run.output.substr(8);
+    while (!rest.empty() && rest.front() == '|') {
+        rest.erase(0, 1);
+        const std::size_t bar = rest.find('|');
+        result.parts.push_back(rest.substr(0, bar));
+        rest = bar == std::string::npos ? std::string() : rest.substr(bar);
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -66,6 +85,30 @@ EnvironmentGuard::EnvironmentGuard(std::string name, const std::string& value) :
 
 EnvironmentGuard::~EnvironmentGuard() { ::SetEnvironmentVariableA(name_.c_str(), old_ ? old_->c_str() : nullptr); }
 
+WideEnvironmentGuard::WideEnvironmentGuard(std::wstring name, const std::wstring& value) : name_(std::move(name)) {
+    std::vector<wchar_t> buffer(32768);
+    const DWORD n = ::GetEnvironmentVariableW(name_.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n != 0 && n < buffer.size()) old_ = std::wstring(buffer.data(), n);
+    ::SetEnvironmentVariableW(name_.c_str(), value.c_str());
+}
+
+WideEnvironmentGuard::~WideEnvironmentGuard() {
+    ::SetEnvironmentVariableW(name_.c_str(), old_ ? old_->c_str() : nullptr);
+}
+
+std::string KnownFolder(int csidl) {
+    char path[MAX_PATH] = {};
+    if (!::SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE)) return std::string();
+    return path;
+}
+
+AttributesGuard::AttributesGuard(std::string path) : path_(std::move(path)), attributes_(Attributes(path_)) {}
+
+AttributesGuard::~AttributesGuard() {
+    if (attributes_ == INVALID_FILE_ATTRIBUTES) return;
+    ::SetFileAttributesA(path_.c_str(), attributes_ & ~FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // The host and everything it starts inherit the temporary folder and the
 // stand-in subst's record file.
 DiskSandbox::DiskSandbox(const DiskOptions& options)
@@ -118,19 +161,24 @@ ChildResult DiskSandbox::RunScenario(const std::string& scenario, const std::vec
 }
 
 Call DiskSandbox::Run(const std::vector<std::string>& call, const std::string& cwd) const {
-    const ChildResult run = RunScenario("DiskCall", call, cwd);
+    return CallOf(RunScenario("DiskCall", call, cwd));
+}
+
+Call DiskSandbox::RunIn(const std::wstring& hostFolder, const std::vector<std::string>& call) const {
     Call result;
-    result.output = run.output;
-    if (run.exitCode != 0 || run.output.size() < 8) return result;
-    result.code = static_cast<unsigned>(std::stoul(run.output.substr(0, 8), nullptr, 16));
-    std::string rest = run.output.substr(8);
-    while (!rest.empty() && rest.front() == '|') {
-        rest.erase(0, 1);
-        const std::size_t bar = rest.find('|');
-        result.parts.push_back(rest.substr(0, bar));
-        rest = bar == std::string::npos ? std::string() : rest.substr(bar);
+    if (!MakeFoldersW(hostFolder)) return result;
+    std::vector<std::string> files = ShippedFiles();
+    files.push_back(hostName_);
+    for (const std::string& file : files) {
+        if (!::CopyFileW(LibraryPath(sandbox_ / file).c_str(), (hostFolder + L"\\" + Wide(file)).c_str(), FALSE)) {
+            return result;
+        }
     }
-    return result;
+    const std::wstring shown = ShownPath(hostFolder);
+    std::string tail = "--kt-scenario DiskCall";
+    for (const std::string& argument : call) tail += " " + QuoteArgument(argument);
+    const std::wstring program = shown + L"\\" + Wide(hostName_);
+    return CallOf(RunCommandLine(program, L"\"" + program + L"\" " + Wide(tail), shown));
 }
 
 RecordingFileType::RecordingFileType(const DiskSandbox& sandbox) {

@@ -76,6 +76,35 @@ private:
     std::optional<std::string> old_;
 };
 
+// The same for a value of any name, in wide form.
+class WideEnvironmentGuard {
+public:
+    WideEnvironmentGuard(std::wstring name, const std::wstring& value);
+    ~WideEnvironmentGuard();
+    WideEnvironmentGuard(const WideEnvironmentGuard&) = delete;
+    WideEnvironmentGuard& operator=(const WideEnvironmentGuard&) = delete;
+
+private:
+    std::wstring name_;
+    std::optional<std::wstring> old_;
+};
+
+// A special folder (a CSIDL) as the shell gives it, "" when it has none.
+std::string KnownFolder(int csidl);
+
+// Puts a folder's attributes back as they were, whatever a test did to them.
+class AttributesGuard {
+public:
+    explicit AttributesGuard(std::string path);
+    ~AttributesGuard();
+    AttributesGuard(const AttributesGuard&) = delete;
+    AttributesGuard& operator=(const AttributesGuard&) = delete;
+
+private:
+    std::string path_;
+    DWORD attributes_;
+};
+
 class DiskSandbox {
 public:
     explicit DiskSandbox(const DiskOptions& options = {});
@@ -102,6 +131,10 @@ public:
     Call Run(const std::vector<std::string>& call, const std::string& cwd = "") const;
     ChildResult RunScenario(const std::string& scenario, const std::vector<std::string>& arguments,
                             const std::string& cwd = "") const;
+    // DiskCall of a copy of the host and everything beside it in a folder
+    // of any name (below the sandbox), with that folder as current
+    // directory.
+    Call RunIn(const std::wstring& hostFolder, const std::vector<std::string>& call) const;
     const std::string& hostName() const { return hostName_; }
 
 private:

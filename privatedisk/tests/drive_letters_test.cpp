@@ -8,11 +8,13 @@
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/files.h"
 #include "tests/support/system_kind.h"
+#include "tests/support/wide_files.h"
 
 namespace kt::disk {
 namespace {
 
 constexpr char kAllLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char kAllButSystem[] = "ABDEFGHIJKLMNOPQRSTUVWXY";  // without Wine's C: and Z:
 
 std::string ReadAnswer(const DiskSandbox& sandbox) {
     char buffer[64] = {};
@@ -75,11 +77,29 @@ TEST(DriveLetters, NoAnswerAndNoLauncher) {
             EXPECT_GE(::GetTickCount() - start, 500u);  // the pause before the reads
         }
         EXPECT_EQ(ReadAnswer(sandbox), c.answerLeft);
-        // Nothing learnt: every letter counts as free.
+        // Nothing learnt from the helper: the drives the system lists (Wine's
+        // C: and Z:) are still never offered.
         const Call free = sandbox.Run({"GetUnUseDrive"});
         EXPECT_EQ(free.code, 0u);
-        EXPECT_EQ(free.part(0), kAllLetters);
+        EXPECT_EQ(free.part(0), kAllButSystem);
     }
+}
+
+// The temporary folder is found in wide form by the library and the helper
+// alike: one the code page cannot spell holds the answer, and no
+// EnumDrives.ini is ever made in the current directory.
+TEST(DriveLetters, TemporaryFolderOfAnyName) {
+    DiskSandbox sandbox;
+    const std::wstring temp = LibraryPath(sandbox / "temp") + L"\\\u03A9\u65E5";
+    ASSERT_TRUE(MakeFoldersW(temp));
+    const WideEnvironmentGuard tmp(L"TMP", ShownPath(temp));
+    const WideEnvironmentGuard temp2(L"TEMP", ShownPath(temp));
+    const Call used = sandbox.Run({"GetUsingDrive"});
+    EXPECT_EQ(used.code, 0u) << used.output;
+    EXPECT_EQ(used.part(0), "CZ");
+    EXPECT_EQ(ReadFileW(temp + L"\\EnumDrives.ini"), "[EnumDrives]\r\ndriver=CZ\r\n");
+    EXPECT_FALSE(FileExists(sandbox / "EnumDrives.ini"));
+    EXPECT_FALSE(FileExists(sandbox / "temp\\EnumDrives.ini"));
 }
 
 TEST(DriveLetters, RealDriveHelperSeesTheMappedDrives) {
@@ -134,8 +154,8 @@ TEST(DriveLetters, SiblingProgramsOfANamedFolder) {
     const Case cases[] = {
         {answering, 0, "ACDQ", "BEFGHIJKLMNOPRSTUVWXYZ"},
         {answering + "\\", 0, "ACDQ", "BEFGHIJKLMNOPRSTUVWXYZ"},
-        {silent, 0x0A78A001, "", kAllLetters},
-        {noLauncher, 0x0A6EA001, "", kAllLetters},
+        {silent, 0x0A78A001, "", kAllButSystem},
+        {noLauncher, 0x0A6EA001, "", kAllButSystem},
         // No folder: the host program's, here the build's, with the real helper.
         {"", 0, "CZ", "ABDEFGHIJKLMNOPQRSTUVWXY"},
     };

@@ -51,8 +51,10 @@ TEST_F(InstallTest, FoldersLogOnEntryAndLettersFromTheHighestFreeDown) {
     const Case cases[] = {
         {"A to E in use", {.answer = "ABCDE"}, "Z Y X W V "},
         {"only B, Q and Z free", {.answer = "ACDEFGHIJKLMNOPRSTUVWXY"}, "Z Q B Z Z "},
-        {"the query failed", {.silentHelper = true}, "Z Y X W V "},
-        {"no launcher", {.launchers = false}, "Z Y X W V "},
+        // After a failed query the drives the system lists (Wine's C: and
+        // Z:) are not chosen.
+        {"the query failed", {.silentHelper = true}, "Y X W V U "},
+        {"no launcher", {.launchers = false}, "Y X W V U "},
         {"Windows XP: Wine's C: and Z:", {.hostName = "kt_xp_host.exe", .version = "winxp", .launchers = false,
                                           .helper = false}, "Y X W V U "},
     };

@@ -10,6 +10,7 @@
 #include "tests/support/files.h"
 #include "tests/support/text_lines.h"
 #include "tests/support/registry.h"
+#include "tests/support/wide_files.h"
 
 namespace kt::disk {
 namespace {
@@ -111,16 +112,17 @@ TEST_F(CreateMountPathTest, DocumentsFolderThatCannotBeHadComesBeforeTheIndex) {
 TEST(InitOptionPrivateDrive, WritesBothSectionsOfTheGivenFile) {
     ScratchFolder scratch;
     const std::string file = scratch / "options.ini";
-    EXPECT_EQ(InitOptionPrivateDrive(1, "Y", file), 0u);
+    const std::wstring wide = Wide(file);
+    EXPECT_EQ(InitOptionPrivateDrive(1, "Y", wide), 0u);
     EXPECT_EQ(ReadIni(file, "PrivateDisk", "PVF_MyPhote"), "Y");
     EXPECT_EQ(ReadIni(file, "PrivateDisk_Default", "PVF_MyPhote"), "Y");
     for (int index : {5, -1}) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(InitOptionPrivateDrive(index, "Y", file), 0x0B3FA002u);
+        EXPECT_EQ(InitOptionPrivateDrive(index, "Y", wide), 0x0B3FA002u);
     }
     OpenFileHold hold(file, 0);
     ASSERT_TRUE(hold.ok());
-    EXPECT_EQ(InitOptionPrivateDrive(2, "X", file), 0x0B46A001u);
+    EXPECT_EQ(InitOptionPrivateDrive(2, "X", wide), 0x0B46A001u);
 }
 
 // The three option exports through the import library, in a host of the
@@ -169,7 +171,7 @@ TEST(PrivateDriveOptions, ReadTheFirstCharacterOrASpace) {
     }
 }
 
-TEST(PrivateDriveOptions, SetWritesTheTextWhole) {
+TEST(PrivateDriveOptions, SetStoresWhatIsReadBack) {
     DiskSandbox sandbox;
     const std::string file = sandbox / "options.ini";
     EXPECT_EQ(sandbox.Run({"SetOptionPrivateDrive", "2", "M"}).code, 0u);
@@ -177,22 +179,74 @@ TEST(PrivateDriveOptions, SetWritesTheTextWhole) {
     EXPECT_EQ(sandbox.Run({"GetOptionPrivateDriveDefault", "2"}).part(0), " ");
 
     struct Case {
-        const char* text;
+        std::string text;
         const char* stored;
         const char* readBack;
     };
     const Case cases[] = {
-        {"Qrst", "Qrst", "Q"},
+        {"Qrst", "Q", "Q"},  // only the first character is ever read back
         {"", "", " "},
         {"(null)", "<absent>", " "},  // an absent text removes the entry
         {"k", "k", "k"},
+        {"W" + std::string(30000, 'w'), "W", "W"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 10));
         EXPECT_EQ(sandbox.Run({"SetOptionPrivateDrive", "2", c.text}).code, 0u);
         EXPECT_EQ(ReadIni(file, "PrivateDisk", "PVF_MyAudio"), c.stored);
         EXPECT_EQ(sandbox.Run({"GetOptionPrivateDrive", "2"}).part(0), c.readBack);
     }
+}
+
+// A line break would start keys and sections of its own in options.ini,
+// which also holds the wipe's settings.
+TEST(PrivateDriveOptions, SetRefusesControlCharactersAndWritesNothing) {
+    DiskSandbox sandbox;
+    const std::string file = sandbox / "options.ini";
+    const std::string before = "[SecureDelete]\r\nWipe=7\r\n[PrivateDisk]\r\nPVF_MyAudio=M\r\n";
+    ASSERT_TRUE(WriteFileBytes(file, before));
+    const char* texts[] = {
+        "K\r\n[SecureDelete]\r\nWipe=0",
+        "K\n[PrivateDisk_Default]\nPVF_MyAudio=Q",
+        "\r",
+        "\n",
+        "K\t",
+        "\x01K",
+        "K\x1F",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        EXPECT_EQ(sandbox.Run({"SetOptionPrivateDrive", "2", text}).code, 0x0B14A002u);
+        EXPECT_EQ(ReadFileOrEmpty(file), before);
+    }
+}
+
+TEST(PrivateDriveOptions, HostFolderOfAnyName) {
+    // The host in a folder the code page cannot spell: its options.ini is
+    // found all the same (the wipe's options are read there already).
+    DiskSandbox sandbox;
+    const std::wstring host = LibraryPath(sandbox.folder()) + L"\\host\u03A9";
+    ASSERT_TRUE(MakeFoldersW(host));
+    ASSERT_TRUE(WriteFileW(host + L"\\options.ini", "[PrivateDisk]\r\nPVF_MyDocument=K\r\n"
+                                                      "[PrivateDisk_Default]\r\nPVF_MyPhote=Y\r\n"));
+    const Call read = sandbox.RunIn(host, {"GetOptionPrivateDrive", "0"});
+    EXPECT_EQ(read.code, 0u) << read.output;
+    EXPECT_EQ(read.part(0), "K");
+    EXPECT_EQ(sandbox.RunIn(host, {"GetOptionPrivateDriveDefault", "1"}).part(0), "Y");
+    const Call set = sandbox.RunIn(host, {"SetOptionPrivateDrive", "3", "V"});
+    EXPECT_EQ(set.code, 0u) << set.output;
+    EXPECT_EQ(ReadFileW(host + L"\\options.ini"),
+              "[PrivateDisk]\r\nPVF_MyDocument=K\r\nPVF_MyVideo=V\r\n[PrivateDisk_Default]\r\nPVF_MyPhote=Y\r\n");
+    EXPECT_FALSE(FileExists(sandbox / "options.ini"));
+
+    // Its mount.ini is read there too.
+    ASSERT_TRUE(WriteFileW(host + L"\\mount.ini", "[PVF_MyAudio]\r\ndriver=H:\r\npath=C:\\x\r\n"));
+    EXPECT_EQ(sandbox.RunIn(host, {"GetMountDiskLetter", "2"}).part(0), "H");
+    EXPECT_EQ(sandbox.RunIn(host, {"GetMountDiskPath", "2"}).part(0), "C:\\x");
+    // What goes on as ANSI text (the launcher's parameter) cannot name that
+    // folder: the sibling programs count as not started, and no best-fit
+    // spelling of the folder is tried.
+    EXPECT_EQ(sandbox.RunIn(host, {"GetUsingDrive"}).code, 0x09DDA001u);
 }
 
 TEST(PrivateDriveOptions, SetRefusesABadIndexAndReportsAFailedWrite) {

@@ -3,11 +3,15 @@
 // subst.exe of the prefix), on the Windows 7 route and the Windows XP route.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <shlobj.h>
+
 #include "privatedisk/tests/disk_sandbox.h"
+#include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/system_kind.h"
 
@@ -63,7 +67,7 @@ TEST(MountDisk, LetterChosenFromTheDriveHelpersAnswer) {
     const Case cases[] = {
         {"CDEFGH", 'I'},
         {"cd", 'E'},  // compared ignoring case
-        {"ABCDEFGHIJKLMNOPQRSTUVWXY", 'Z'},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY", 0},  // Wine's Z: is listed by the system
         {"CDEFGHIJKLMNOPQRSTUVWXYZ", 0},  // a free A: or B: does not help
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0},
     };
@@ -84,6 +88,22 @@ TEST(MountDisk, LetterChosenFromTheDriveHelpersAnswer) {
                 ExpectMapped(sandbox, 4, c.letter, "My Games");
             }
         }
+    }
+}
+
+// A drive the helper does not know of (one that only this process's
+// session has) is never chosen: the system's own list counts too.
+TEST(MountDisk, LetterTheSystemListsIsPassedOver) {
+    for (const char* call : {"MountDisk", "MountDisk2"}) {
+        SCOPED_TRACE(call);
+        DiskSandbox sandbox({.answer = "CZ"});
+        ASSERT_TRUE(MakeFolders(sandbox / "target"));
+        ASSERT_TRUE(::DefineDosDeviceA(0, "D:", (sandbox / "target").c_str()));
+        const Call result = sandbox.Run(std::string(call) == "MountDisk" ? std::vector<std::string>{call, "0"}
+                                                                         : std::vector<std::string>{call, "0", "32"});
+        EXPECT_EQ(result.code, 0u) << result.output;
+        ExpectMapped(sandbox, 0, 'E', "My Documents");
+        EXPECT_EQ(MappingOf('D'), "\\??\\" + (sandbox / "target"));
     }
 }
 
@@ -148,7 +168,6 @@ TEST(MountDisk2, OnTheHostsLetter) {
         {"Windows XP", xp, "75", 'K'},
         {"only the low byte counts", win7, "0x14B", 'K'},
         {"lower case", win7, "107", 'k'},
-        {"not tested for being free", win7, "90", 'Z'},  // Wine's Z: is taken; subst reports it, unseen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +181,42 @@ TEST(MountDisk2, OnTheHostsLetter) {
         EXPECT_EQ(DriveLabel(c.mapped).value_or("<no key>"), "My Pictures");
         // Revealed with two empty texts, each in a buffer of its own.
         EXPECT_EQ(sandbox.CloakraCalls(), Lines{"hide=0 first=\"\" second=\"\" " + folder});
+    }
+}
+
+// The host's letter of a drive the system lists: mapping it would label
+// the system's drive (a label never removed) and a later unmapping would
+// remove a mapping that is not the library's.
+TEST(MountDisk2, LetterOfADriveInUseIsRefused) {
+    const DiskOptions xp{.hostName = "kt_xp_host.exe", .version = "winxp", .launchers = false, .helper = false,
+                         .standInCloakra = true};
+    struct Case {
+        const char* name;
+        DiskOptions options;
+        const char* letter;
+        char drive;
+    };
+    const Case cases[] = {
+        {"the system drive", {.standInCloakra = true}, "67", 'C'},
+        {"in lower case", {.standInCloakra = true}, "99", 'c'},
+        {"Wine's Z:", {.standInCloakra = true}, "90", 'Z'},
+        {"a drive mapped here", {.standInCloakra = true}, "77", 'M'},
+        {"the system drive, Windows XP", xp, "67", 'C'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskSandbox sandbox(c.options);
+        ASSERT_TRUE(MakeFolders(sandbox / "target"));
+        ASSERT_TRUE(::DefineDosDeviceA(0, "M:", (sandbox / "target").c_str()));
+        sandbox.SetUpFolder(1);
+        ASSERT_TRUE(::SetFileAttributesA(sandbox.PrivatePath(1).c_str(), FILE_ATTRIBUTE_HIDDEN));
+        const Call result = sandbox.Run({"MountDisk2", "1", c.letter});
+        EXPECT_EQ(result.code, 0x0731A002u) << result.output;
+        EXPECT_EQ(sandbox.Record(1, "driver"), "none");
+        EXPECT_TRUE(sandbox.SubstCalls().empty());
+        EXPECT_FALSE(DriveLabel(c.drive).has_value());
+        EXPECT_TRUE(sandbox.CloakraCalls().empty());  // not even revealed
+        EXPECT_TRUE(IsHidden(sandbox.PrivatePath(1)));
     }
 }
 
@@ -237,30 +292,127 @@ TEST(MountDisk2, FolderThatWasDeletedIsCreatedAgainThenMapped) {
     }
 }
 
-TEST(MountDisk, FolderThatWasDeletedComesBackWithTheShippedHidingLibrary) {
+// With the shipped hiding library, which reveals a deleted folder without
+// creating it: MountDisk2 tells the host the folder's contents are gone and
+// maps it with the next call; MountDisk creates it and maps it at once.
+TEST(MountDisk, FolderThatWasDeletedWithTheShippedHidingLibrary) {
     struct Case {
         std::vector<std::string> call;
         const char* driver;
+        unsigned code;  // of the first call
         char letter;
         const char* driverAfter;
     };
     const Case cases[] = {
-        {{"MountDisk", "2"}, "none", 'D', "D:"},
-        {{"MountDisk2", "2", "75"}, "none", 'K', "K:"},
-        {{"MountDisk", "2"}, "Q:", 'Q', "Q:"},
-        {{"MountDisk2", "2", "75"}, "Q:", 'Q', "Q:"},
+        {{"MountDisk2", "2", "75"}, "none", 0x0753A001, 'K', "K:"},
+        {{"MountDisk2", "2", "75"}, "Q:", 0x07E5A001, 'Q', "Q:"},
+        {{"MountDisk", "2"}, "none", 0, 'D', "D:"},
+        {{"MountDisk", "2"}, "Q:", 0, 'Q', "Q:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call[0] + " " + c.driver);
         DiskSandbox sandbox;
         sandbox.SetUpFolder(2, c.driver);
         RemoveTree(sandbox.PrivatePath(2));
-        const Call result = sandbox.Run(c.call);
-        EXPECT_EQ(result.code, 0u) << result.output;
+        Call result = sandbox.Run(c.call);
+        EXPECT_EQ(result.code, c.code) << result.output;
         EXPECT_TRUE(FolderExists(sandbox.PrivatePath(2)));
         EXPECT_FALSE(IsHidden(sandbox.PrivatePath(2)));
+        if (c.code != 0) {
+            EXPECT_TRUE(sandbox.SubstCalls().empty());
+            EXPECT_EQ(sandbox.Record(2, "driver"), c.driver);
+            result = sandbox.Run(c.call);
+            EXPECT_EQ(result.code, 0u) << result.output;
+        }
         EXPECT_EQ(sandbox.SubstCalls(), Lines{Mapped(c.letter, sandbox.PrivatePath(2))});
         EXPECT_EQ(sandbox.Record(2, "driver"), c.driverAfter);
+    }
+}
+
+// Recorded paths that are never acted on: every call gives its "path
+// missing" code and nothing is revealed, hidden, created, mapped or
+// recorded (an unmapping has already run by then, as for a missing path).
+TEST(MountDisk, RecordedPathsThatAreNeverUsed) {
+    DiskSandbox sandbox({.answer = "CZ"});
+    const std::string docs = sandbox.Documents();
+    ASSERT_TRUE(MakeFolders(docs));
+    const std::string desktop = KnownFolder(CSIDL_DESKTOPDIRECTORY);
+    const std::string profile = KnownFolder(CSIDL_PROFILE);
+    const std::string windows = KnownFolder(CSIDL_WINDOWS);
+    ASSERT_FALSE(desktop.empty() || profile.empty() || windows.empty());
+    // The sandbox's own long name has a short form of its own.
+    char shortName[MAX_PATH] = {};
+    ASSERT_NE(::GetShortPathNameA(sandbox.folder().c_str(), shortName, sizeof shortName), 0u);
+    ASSERT_NE(std::string(shortName), sandbox.folder());
+    // Each of these could be hidden by a mistake; they are put back at the end.
+    const AttributesGuard keep[] = {AttributesGuard(desktop), AttributesGuard(docs), AttributesGuard(profile),
+                                    AttributesGuard(windows), AttributesGuard(sandbox.folder())};
+    std::string slashed = docs + "\\PVF_MyDocument";
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    // Its first 259 characters name another folder of the documents folder.
+    const std::string overlong = docs + "\\" + std::string(304 - docs.size(), 'p');
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"relative", "PVF_rel"},
+        {"relative, below the current directory", "docs\\PVF_rel"},
+        {"305 characters", overlong},
+        {"climbing out", docs + "\\..\\PVF_up"},
+        {"a dot", docs + "\\.\\PVF_MyDocument"},
+        {"the Desktop", desktop},
+
+        {"the documents folder itself", docs},
+        {"the profile", profile},
+        {"the Windows folder", windows},
+        {"a folder that holds the documents folder", sandbox.folder()},
+        {"the same by its short name", shortName},
+        {"a link to the Desktop", sandbox / "linked"},
+        {"a drive root", "C:\\"},
+        {"a switch", "/d"},
+        {"forward slashes", slashed},
+        {"the extended form", "\\\\?\\" + sandbox.PrivatePath(0)},
+        {"a device", docs + "\\nul"},
+        {"a trailing dot", sandbox.PrivatePath(0) + "."},
+    };
+    struct Step {
+        std::vector<std::string> call;
+        const char* driver;
+        unsigned code;
+    };
+    const Step steps[] = {
+        {{"MountDisk", "0"}, "none", 0x0626A001},
+        {{"MountDisk2", "0", "75"}, "none", 0x0743A001},
+        {{"MountDisk", "0"}, "Q:", 0x06D7A001},
+        {{"MountDisk2", "0", "75"}, "Q:", 0x07DCA001},
+        {{"UnMountDisk", "0"}, "Q:", 0x0869A001},
+        {{"CheckUnmountDisk"}, "Q:", 0},  // the reset's own result is not reported
+    };
+    ASSERT_TRUE(MakeDirectoryLink(sandbox / "linked", desktop));
+    ASSERT_TRUE(MakeFolders(sandbox / "appdata\\Quenfold"));
+    const std::string config = sandbox / "appdata\\Quenfold\\config.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DWORD attributes = Attributes(c.path);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.call[0] + " " + step.driver);
+            ::DeleteFileA((sandbox / "subst.log").c_str());
+            sandbox.WriteRecord(0, "path", c.path.c_str());
+            sandbox.WriteRecord(0, "driver", step.driver);
+            ::WritePrivateProfileStringA("Flag", "start", "1", config.c_str());
+            const Call result = sandbox.Run(step.call);
+            EXPECT_EQ(result.code, step.code) << result.output;
+            EXPECT_EQ(sandbox.Record(0, "driver"), step.driver);
+            EXPECT_EQ(sandbox.SubstCalls(), step.call[0] == "UnMountDisk" ? Lines{Unmapped('Q')} : Lines{});
+            EXPECT_EQ(Attributes(c.path), attributes);
+        }
+        EXPECT_TRUE(ListFolder(docs).empty());
+        EXPECT_FALSE(FileExists(sandbox / "PVF_rel"));
+        EXPECT_FALSE(FileExists(sandbox / "PVF_up"));
+        EXPECT_FALSE(FileExists("C:\\d"));
+        EXPECT_FALSE(FileExists("C:\\windows\\system32\\PVF_rel"));
+        EXPECT_FALSE(FileExists("C:\\windows\\syswow64\\PVF_rel"));
     }
 }
 

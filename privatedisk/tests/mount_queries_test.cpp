@@ -26,6 +26,11 @@ TEST(GetMountDiskLetter, FirstCharacterOfAMappedRecord) {
         {"k:", "1", 0, "k"},
         {"none", "1", 0x08FAA001, "#"},
         {"NONE", "1", 0x08FAA001, "#"},
+        // A record that names no drive letter reads as not mapped, as the
+        // mapping functions read it.
+        {"1:", "1", 0x08FAA001, "#"},
+        {"#x", "1", 0x08FAA001, "#"},
+        {":", "1", 0x08FAA001, "#"},
         {"", "1", 0x08F9A001, "#"},
         {nullptr, "1", 0x08F9A001, "#"},
         {"H:", "5", 0x08F1A002, "#"},

@@ -8,6 +8,7 @@
 #include "privatedisk/launcher_text.h"
 #include "privatedisk/mount_text.h"
 #include "privatedisk/private_folders.h"
+#include "privatedisk/recorded_path.h"
 
 namespace kestrune::privatedisk {
 namespace {
@@ -68,6 +69,17 @@ TEST(LauncherParameter, BuildsAndParsesBack) {
         {"||x", nullptr, nullptr},
         {"|C:\\a\" x.exe|y", nullptr, nullptr},  // would end the program's quoting
         {"|\"C:\\a.exe\"|y", nullptr, nullptr},
+        {"|\\\\server\\share\\a.exe|x", "\\\\server\\share\\a.exe", "x"},
+        // Only a full path: a relative one is looked for in the launcher's
+        // current folder.
+        {"|cmd.exe|/c exit", nullptr, nullptr},
+        {"|.\\cmd.exe|/c exit", nullptr, nullptr},
+        {"|sub\\cmd.exe|x", nullptr, nullptr},
+        {"|C:cmd.exe|x", nullptr, nullptr},
+        {"|\\cmd.exe|x", nullptr, nullptr},
+        {"|\\\\?\\C:\\a.exe|x", nullptr, nullptr},
+        {"|\\\\.\\C:\\a.exe|x", nullptr, nullptr},
+        {"|\\\\server|x", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameter);
@@ -112,9 +124,10 @@ TEST(LauncherParameter, CommandLineTailAndSinglePath) {
 
 TEST(MountCommands, TextsForCmdExe) {
     // subst by its full path; cmd.exe takes off the outer quotes.
+    // /d ahead of /c: no AutoRun command of the registry runs first.
     EXPECT_EQ(MapArguments("C:\\WINDOWS\\system32", "E:", "C:\\Data\\Documents\\PVF_MyDocument"),
-              "/c \"\"C:\\WINDOWS\\system32\\subst.exe\" E: \"C:\\Data\\Documents\\PVF_MyDocument\"\"");
-    EXPECT_EQ(UnmapArguments("C:\\WINDOWS\\system32", "H:"), "/c \"\"C:\\WINDOWS\\system32\\subst.exe\" H: /d\"");
+              "/d /c \"\"C:\\WINDOWS\\system32\\subst.exe\" E: \"C:\\Data\\Documents\\PVF_MyDocument\"\"");
+    EXPECT_EQ(UnmapArguments("C:\\WINDOWS\\system32", "H:"), "/d /c \"\"C:\\WINDOWS\\system32\\subst.exe\" H: /d\"");
     EXPECT_EQ(CommandInterpreterPath("C:\\WINDOWS\\system32"), "C:\\WINDOWS\\system32\\cmd.exe");
     EXPECT_EQ(DriveLabelKey('E'),
               "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DriveIcons\\E\\DefaultLabel");
@@ -145,6 +158,69 @@ TEST(MountCommands, PathsCmdExeTakesAsOneQuotedArgument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(IsCommandSafePath(c.path), c.safe);
+    }
+}
+
+TEST(RecordedPath, OnlyAPlainFullPathOfAFolderIsUsed) {
+    struct Case {
+        std::wstring path;
+        bool plain;
+    };
+    const Case cases[] = {
+        {L"C:\\Users\\Ann\\Documents\\PVF_MyDocument", true},
+        {L"c:\\x", true},
+        {L"D:\\My Files & more (x86)\\a^b!c;d,e=f%g", true},  // cmd.exe's own check comes after
+        {L"\\\\server\\share\\PVF_MyGame", true},
+        {L"C:\\\u65E5\u672C\\\u03A9", true},
+        {L"C:\\" + std::wstring(256, L'p'), true},  // 259 characters
+        {L"C:\\" + std::wstring(257, L'p'), false},
+        {L"", false},
+        {L"PVF_MyDocument", false},  // relative
+        {L"docs\\PVF_MyDocument", false},
+        {L"C:PVF_MyDocument", false},
+        {L"\\PVF_MyDocument", false},
+        {L"/d", false},  // a switch of subst
+        {L"C:/Users/Ann", false},
+        {L"C:\\a/b", false},
+        {L"C:\\", false},  // roots
+        {L"C:", false},
+        {L"\\\\server\\share", false},
+        {L"\\\\server\\share\\", false},
+        {L"\\\\server", false},
+        {L"\\\\?\\C:\\x", false},  // device and extended forms
+        {L"\\\\.\\C:\\x", false},
+        {L"\\\\?\\UNC\\server\\share\\x", false},
+        {L"C:\\x\\nul", false},
+        {L"C:\\x\\CON.txt", false},
+        {L"C:\\x\\com1", false},
+        {L"C:\\x\\LPT9.log", false},
+        {L"C:\\x\\com\u00B9", false},
+        {L"C:\\x\\conout$", false},
+        {L"C:\\x\\nul .txt", false},
+        {L"C:\\x\\com10", true},
+        {L"C:\\x\\console", true},
+        {L"C:\\x\\..\\PVF_up", false},  // . and ..
+        {L"C:\\x\\.\\y", false},
+        {L"C:\\..", false},
+        {L"C:\\x\\", false},  // empty names
+        {L"C:\\x\\\\y", false},
+        {L"C:\\x.", false},  // names the platform trims
+        {L"C:\\x \\y", false},
+        {L"C:\\x\\y:stream", false},
+        {L"C:\\x\\*", false},
+        {L"C:\\x\\a?b", false},
+        {L"C:\\x\\a\"b", false},
+        {L"C:\\x\\a<b", false},
+        {L"C:\\x\\a>b", false},
+        {L"C:\\x\\a|b", false},
+        {L"C:\\x\\a\nb", false},
+        {L"C:\\x\\a\rb", false},
+        {L"C:\\x\\a\x7F", false},
+        {L"1:\\x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        EXPECT_EQ(IsPlainFolderPath(c.path), c.plain);
     }
 }
 

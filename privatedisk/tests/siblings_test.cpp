@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <shlobj.h>
 
 #include "frame/win_handle.h"
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/system_kind.h"
+#include "tests/support/wide_files.h"
 
 namespace kt::disk {
 namespace {
@@ -42,6 +46,67 @@ unsigned Machine(const std::string& path) {
                                                  static_cast<unsigned char>(bytes[0x3D]) << 8);
     if (header + 6 > bytes.size() || bytes.compare(header, 4, std::string("PE\0\0", 4)) != 0) return 0;
     return static_cast<unsigned char>(bytes[header + 4]) | static_cast<unsigned char>(bytes[header + 5]) << 8;
+}
+
+std::string SearchPath() {
+    std::vector<char> buffer(32768);
+    const DWORD n = ::GetEnvironmentVariableA("PATH", buffer.data(), static_cast<DWORD>(buffer.size()));
+    return n < buffer.size() ? std::string(buffer.data(), n) : std::string();
+}
+
+// Kestrune.dll and the genuine Cloakra.dll in a folder of their own (found
+// through PATH), the host elsewhere, and a hiding library planted beside the
+// host, in its current directory and on PATH before the library's folder:
+// only the one beside the library is ever loaded, and without it the
+// library does not load at all.
+TEST(Cloakra, OnlyTheOneBesideTheLibraryIsLoaded) {
+    struct Case {
+        const char* name;
+        bool besideTheLibrary;
+        bool plantedBesideTheHost;
+    };
+    const Case cases[] = {
+        {"planted beside the host, in the current directory and on PATH", true, true},
+        {"planted in the current directory and on PATH", true, false},
+        {"absent beside the library", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool besideTheLibrary = c.besideTheLibrary;
+        DiskSandbox sandbox({.launchers = false, .helper = false, .standInCloakra = c.plantedBesideTheHost});
+        if (!c.plantedBesideTheHost) {
+            ASSERT_TRUE(::DeleteFileA((sandbox / "Cloakra.dll").c_str()));
+        }
+        const std::string library = sandbox / "library";
+        const std::string cwd = sandbox / "cwd";
+        const std::string path = sandbox / "on path";
+        for (const std::string& folder : {library, cwd, path}) {
+            ASSERT_TRUE(MakeFolders(folder));
+        }
+        ASSERT_TRUE(::MoveFileA((sandbox / "Kestrune.dll").c_str(), (library + "\\Kestrune.dll").c_str()));
+        if (besideTheLibrary) {
+            ASSERT_TRUE(CopyFileTo(ProgramFolder() + "Cloakra.dll", library + "\\Cloakra.dll"));
+        }
+        for (const std::string& folder : {cwd, path}) {
+            ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_cloakra_standin.dll", folder + "\\Cloakra.dll"));
+        }
+        const EnvironmentGuard searchPath("PATH", path + ";" + library + ";" + SearchPath());
+        // A record that names no drive starts no command: the call only hides.
+        sandbox.SetUpFolder(0, "#x");
+        const Call result = sandbox.Run({"UnMountDisk", "0"}, cwd);
+        for (const std::string& folder : {sandbox.folder(), cwd, path}) {
+            EXPECT_FALSE(FileExists(folder + "\\cloakra-calls.log")) << "loaded from " << folder;
+        }
+        if (besideTheLibrary) {
+            EXPECT_EQ(result.code, 0u) << result.output;
+            EXPECT_TRUE(IsHidden(sandbox.PrivatePath(0)));  // by the genuine one
+            EXPECT_EQ(sandbox.Record(0, "driver"), "none");
+        } else {
+            EXPECT_EQ(result.code, 0xFFFFFFFFu) << "the host started: " << result.output;
+            EXPECT_FALSE(IsHidden(sandbox.PrivatePath(0)));
+            EXPECT_EQ(sandbox.Record(0, "driver"), "#x");
+        }
+    }
 }
 
 TEST(Plainrun, BuiltForBothSystems) {
@@ -114,7 +179,7 @@ TEST_P(Launcher, BadParametersAndMissingPrograms) {
         {"||/c exit", 125, "expected one parameter"},
         {"|C:\\windows\\system32\\cmd.exe\" /c echo x > C:\\owned & \"|", 125, "expected one parameter"},
         {"|C:\\nowhere\\missing.exe|x", 126, "cannot start \"C:\\nowhere\\missing.exe\""},
-        {"|cmd.exe|/c echo x > C:\\owned", 126, "cannot start \"cmd.exe\""},  // no search for the program
+        {"|C:\\windows\\system32\\..\\nowhere.exe|x", 126, "cannot start"},
     };
     DiskSandbox sandbox;
     for (const Case& c : cases) {
@@ -126,6 +191,28 @@ TEST_P(Launcher, BadParametersAndMissingPrograms) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
     EXPECT_FALSE(FileExists("C:\\owned"));
+}
+
+// A program named by a relative path would be the one of the launcher's
+// current folder: only a full path is started.
+TEST_P(Launcher, StartsNoProgramOfItsCurrentFolder) {
+    const char* launcher = GetParam();
+    DiskSandbox sandbox;
+    const std::string cwd = sandbox / "cwd";
+    ASSERT_TRUE(MakeFolders(cwd + "\\sub"));
+    for (const std::string& planted : {cwd + "\\cmd.exe", cwd + "\\sub\\cmd.exe"}) {
+        ASSERT_TRUE(CopyFileTo(ProgramFolder() + "kt_planted.exe", planted));
+    }
+    for (const char* program : {"cmd.exe", ".\\cmd.exe", "sub\\cmd.exe", "C:cmd.exe", "\\cmd.exe"}) {
+        SCOPED_TRACE(program);
+        const ChildResult run = RunCommandLine(sandbox / launcher,
+                                               std::string(launcher) + " |" + program + "|/c echo x", cwd);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 125u) << run.output;
+        EXPECT_NE(run.output.find("expected one parameter"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(FileExists(cwd + "\\planted.log")) << ReadFileOrEmpty(cwd + "\\planted.log");
+    EXPECT_FALSE(FileExists(cwd + "\\sub\\planted.log"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Plainrun, Launcher, ::testing::Values("Plainrun.exe", "Plainrun64.exe"),
@@ -145,6 +232,22 @@ TEST(OmbrelHelp, EnumDrivesWritesTheLettersInUse) {
         EXPECT_EQ(run.exitCode, 0u) << run.output;
         EXPECT_EQ(ReadFileOrEmpty(file), "[EnumDrives]\r\ndriver=CMZ\r\n");
     }
+}
+
+// The temporary folder in wide form: one the code page cannot spell holds
+// the answer, as the library reads it; nothing is written anywhere else.
+TEST(OmbrelHelp, EnumDrivesInATemporaryFolderOfAnyName) {
+    DiskSandbox sandbox;
+    const std::wstring temp = LibraryPath(sandbox / "temp") + L"\\\u03A9\u65E5";
+    ASSERT_TRUE(MakeFoldersW(temp));
+    const WideEnvironmentGuard tmp(L"TMP", ShownPath(temp));
+    const WideEnvironmentGuard temp2(L"TEMP", ShownPath(temp));
+    const ChildResult run =
+        RunCommandLine(sandbox / "OmbrelHelp.exe", "OmbrelHelp EnumDrives", sandbox / "temp");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(ReadFileW(temp + L"\\EnumDrives.ini"), "[EnumDrives]\r\ndriver=CZ\r\n");
+    EXPECT_FALSE(FileExists(sandbox / "temp\\EnumDrives.ini"));
+    EXPECT_FALSE(FileExists(sandbox / "EnumDrives.ini"));
 }
 
 TEST(OmbrelHelp, BadArguments) {
@@ -182,6 +285,29 @@ TEST(OmbrelHelp, UnmountDiskBringsEveryFolderBackToItsStoredState) {
     }
     EXPECT_EQ(sandbox.Record(4, "path"), "<absent>");
     EXPECT_FALSE(FolderExists(sandbox.PrivatePath(4)));
+}
+
+TEST(OmbrelHelp, UnmountDiskLeavesARecordedPathItMayNotActOnAlone) {
+    DiskSandbox sandbox;
+    const std::string desktop = KnownFolder(CSIDL_DESKTOPDIRECTORY);
+    ASSERT_FALSE(desktop.empty());
+    sandbox.WriteRecord(0, "path", desktop.c_str());
+    sandbox.WriteRecord(0, "driver", "M:");
+    sandbox.WriteRecord(1, "path", (sandbox.Documents() + "\\..\\PVF_up").c_str());
+    sandbox.WriteRecord(1, "driver", "none");
+    sandbox.SetUpFolder(2, "none");  // a folder of its own, made visible
+    ASSERT_TRUE(MakeFolders(sandbox / "PVF_up"));
+    ASSERT_TRUE(::DefineDosDeviceA(0, "M:", desktop.c_str()));
+    const ChildResult run = RunCommandLine(sandbox / "OmbrelHelp.exe",
+                                           "\"" + (sandbox / "OmbrelHelp.exe") + "\" UnmountDisk", sandbox / "temp");
+    ::DefineDosDeviceA(DDD_REMOVE_DEFINITION, "M:", nullptr);
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_NE(run.output.find("the recorded path of PVF_MyDocument is not used"), std::string::npos) << run.output;
+    EXPECT_TRUE(sandbox.SubstCalls().empty());  // the Desktop's drive stays
+    EXPECT_FALSE(IsHidden(desktop));
+    EXPECT_FALSE(IsHidden(sandbox / "PVF_up"));
+    EXPECT_EQ(sandbox.Record(0, "driver"), "M:");
+    EXPECT_TRUE(IsHidden(sandbox.PrivatePath(2)));
 }
 
 TEST(Dirshow, OpensThePathItIsGiven) {

@@ -7,6 +7,7 @@
 #include <wincrypt.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,9 @@ protected:
 
     static std::optional<std::string> Raw(const char* value, DWORD* type = nullptr) {
         return kt::GetRaw(kRoot, kAccountKey, value, type);
+    }
+    static bool IsProtected(const char* value) {
+        return Raw(value).value_or("").substr(0, 4) == std::string("\0KA1", 4);
     }
     static void StoreRaw(const char* value, const std::string& bytes) {
         ASSERT_TRUE(kt::CreateKey(kRoot, kAccountKey));
@@ -162,16 +166,51 @@ TEST_F(AccountStore, OldComplementedStoreStillReads) {
     StoreRaw(kPasswordValue, OldForm("old password"));
     StoreRaw(kEmailValue, OldForm("old@example.org"));
     ExpectReads("Old User", "old password", "old@example.org");
+    // Each value that was read is stored again, protected, and reads the same.
+    for (const char* name : {kUserValue, kPasswordValue, kEmailValue}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsProtected(name));
+    }
+    ExpectReads("Old User", "old password", "old@example.org");
 
     // 259 characters and the 0x00 are exactly the 260 bytes a read allows.
     StoreRaw(kUserValue, OldForm(std::string(259, 'w')));
     StoreRaw(kPasswordValue, OldForm(""));  // an empty text is the single byte 0x00
     ExpectReads(std::string(259, 'w'), "", "old@example.org");
+    EXPECT_TRUE(IsProtected(kUserValue));
+    EXPECT_TRUE(IsProtected(kPasswordValue));
+
+    // Each reading function stores again what it read, and only that.
+    struct Reader {
+        const char* name;
+        std::function<void()> read;
+        bool user, password, email;
+    };
+    HostBuffer first, second;
+    const Reader readers[] = {
+        {"GetUser", [] { EXPECT_STREQ(GetUser(), "u"); }, true, false, false},
+        {"GetPw", [] { EXPECT_STREQ(GetPw(), "p"); }, false, true, false},
+        {"GetUserPw", [&] { EXPECT_EQ(GetUserPw(first.bytes, second.bytes), 0u); }, true, true, false},
+        {"GetUserPw without a name buffer", [&] { EXPECT_EQ(GetUserPw(nullptr, second.bytes), 0u); }, false, true,
+         false},
+        {"GetUserEmail", [&] { EXPECT_EQ(GetUserEmail(first.bytes), 0u); }, false, false, true},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        StoreRaw(kUserValue, OldForm("u"));
+        StoreRaw(kPasswordValue, OldForm("p"));
+        StoreRaw(kEmailValue, OldForm("e@x"));
+        reader.read();
+        EXPECT_EQ(IsProtected(kUserValue), reader.user);
+        EXPECT_EQ(IsProtected(kPasswordValue), reader.password);
+        EXPECT_EQ(IsProtected(kEmailValue), reader.email);
+    }
+    ExpectReads("u", "p", "e@x");
 
     // Storing again replaces the old form by the protected one.
     ASSERT_EQ(SetUserPw("New User", "new password"), 0u);
     EXPECT_EQ(Raw(kPasswordValue)->substr(0, 4), std::string("\0KA1", 4));
-    ExpectReads("New User", "new password", "old@example.org");
+    ExpectReads("New User", "new password", "e@x");
 }
 
 TEST_F(AccountStore, UnreadableValuesCountAsMissing) {

@@ -171,13 +171,23 @@ TEST(StartupEntry, RunValueText) {
         {"blanks stay inside the quotes", "C:\\Program Files\\Tool Box\\QDM.exe",
          "\"C:\\Program Files\\Tool Box\\QDM.exe\" StartUp"},
         {"share", "\\\\server\\share\\QDM.exe", "\"\\\\server\\share\\QDM.exe\" StartUp"},
-        {"one character", "a", "\"a\" StartUp"},
         {"259 characters", longest, "\"" + longest + "\" StartUp"},
         {"empty", "", std::nullopt},
         {"260 characters", longest + "x", std::nullopt},
         {"a quote would end the path early", "C:\\a\" evil.exe \"", std::nullopt},
         {"a quote at the end", "C:\\a.exe\"", std::nullopt},
         {"a NUL inside", std::string("C:\\a\0b", 6), std::nullopt},
+        // The Run value is a command line: no line break or other control
+        // character, and no name that is looked for wherever log-on starts.
+        {"a line break", "C:\\Tool\\QDM.exe\r\n\"C:\\evil.exe", std::nullopt},
+        {"a tab", "C:\\Tool\\Q\tDM.exe", std::nullopt},
+        {"a control character", "C:\\Tool\\QDM\x1F.exe", std::nullopt},
+        {"a bare name", "QDM.exe", std::nullopt},
+        {"one character", "a", std::nullopt},
+        {"relative", "Tool\\QDM.exe", std::nullopt},
+        {"relative to the drive", "C:QDM.exe", std::nullopt},
+        {"relative to the current drive", "\\Tool\\QDM.exe", std::nullopt},
+        {"device form", "\\\\?\\C:\\Tool\\QDM.exe", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

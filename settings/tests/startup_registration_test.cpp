@@ -85,6 +85,15 @@ TEST_F(StartupRegistration, InstallScheduleStartup2RefusesAndWritesNothing) {
         {"a quote inside", "C:\\Tool\" --evil \"x.exe"},
         {"a quote at the end", "C:\\Tool\\QDM.exe\""},
         {"260 characters", tooLong.c_str()},
+        // The value is a command line started at log-on: a relative name would
+        // be looked for wherever that starts, a line break starts a new line.
+        {"a bare name", "QDM.exe"},
+        {"relative", "Tool\\QDM.exe"},
+        {"relative to the drive", "C:QDM.exe"},
+        {"relative to the current drive", "\\Tool\\QDM.exe"},
+        {"a line break", "C:\\Tool\\QDM.exe\r\nC:\\evil.exe"},
+        {"a tab", "C:\\Tool\\Q\tDM.exe"},
+        {"a control character", "C:\\Tool\\\x01QDM.exe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

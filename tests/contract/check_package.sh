@@ -1,35 +1,88 @@
 #!/bin/bash
-# check_package.sh ZIP DIST DEF NM
-# What a host developer unpacks: every file the release package must hold,
-# the package and the dist tree holding the same files, and import libraries
-# that name every export the way their linkers look for it.
+# check_package.sh ZIP SYMBOLS_ZIP DIST CONTENTS DEF NM OBJDUMP
+# What a host developer unpacks: exactly the files of the list CONTENTS, the
+# package and the dist tree holding the same files, checksums that match,
+# the binaries stripped and their symbols in the archive beside the package,
+# the documents a host reads, and import libraries that name every export
+# the way their linkers look for it.
 set -uo pipefail
-zip=$1 dist=$2 def=$3 nm=$4
+zip=$1 symbols_zip=$2 dist=$3 contents=$4 def=$5 nm=$6 objdump=$7
+symbols_zip=$(cd "$(dirname "$symbols_zip")" && pwd)/$(basename "$symbols_zip")
+source_root=$(cd "$(dirname "$def")/.." && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+hex() { od -An -tx1 | tr -d ' \n'; }
+# Files of an archive below its one top folder, sorted; entries outside it fail.
+archive_files() {
+    local archive=$1 top=$2 listing
+    listing=$(cmake -E tar tf "$archive") || { fail "cannot list $archive"; return; }
+    if [ "$(printf '%s\n' "$listing" | grep -vc "^$top/")" -ne 0 ]; then
+        fail "$(basename "$archive"): entries outside the folder $top/"
+    fi
+    printf '%s\n' "$listing" | sed -n "s|^$top/||p" | grep -v -e '/$' -e '^$' | sort
+}
 
-required=(
-    Kestrune.dll Cloakra.dll sqlite3.dll kestrune.exe Plainrun.exe Plainrun64.exe OmbrelHelp.exe Dirshow.exe
-    kestrune-host.exe
-    Plug-Ins/brightquill-notes.ini Plug-Ins/ferncastle-sketch.ini Plug-Ins/tallowbeam-player.ini
-    include/kestrune.h include/kestrune_codes.h lib/Kestrune.def lib/libKestrune.dll.a lib/Kestrune.lib
-    lib/cmake/Kestrune/KestruneConfig.cmake lib/cmake/Kestrune/KestruneConfigVersion.cmake
-    LICENSE.txt THIRD-PARTY-NOTICES.txt
-    docs/contract.md docs/result-codes.md examples/c_host/c_host.c examples/c_host/CMakeLists.txt
-)
 top=$(basename "$zip" .zip)
-listing=$(cmake -E tar tf "$zip") || { echo "FAIL: cannot list $zip"; exit 1; }
-entries=$(printf '%s\n' "$listing" | sed -n "s|^$top/||p" | grep -v -e '/$' -e '^$' | sort)
-if [ "$(printf '%s\n' "$listing" | grep -vc "^$top/")" -ne 0 ]; then
-    fail "entries outside the folder $top/"
-fi
-for entry in "${required[@]}"; do
-    grep -qxF "$entry" <<<"$entries" || fail "the package lacks $entry"
-done
+entries=$(archive_files "$zip" "$top")
+expected=$(grep -v -e '^#' -e '^$' "$contents" | sort)
+[ "$entries" = "$expected" ] ||
+    fail "the package is not the list $(basename "$contents") (< missing, > extra): $(diff <(echo "$expected") <(echo "$entries") | grep '^[<>]' | tr '\n' ' ')"
 
-# The zip is the dist tree, no more and no less.
+# The zip is the dist tree, no more and no less, byte for byte.
 tree=$(cd "$dist" && find . -type f | sed 's|^\./||' | sort)
 [ "$tree" = "$entries" ] || fail "the package and $dist differ: $(diff <(echo "$tree") <(echo "$entries") | grep '^[<>]' | tr '\n' ' ')"
+(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
+summed=$(awk '{ print $2 }' "$dist/SHA256SUMS" | sort)
+[ "$summed" = "$(grep -vx SHA256SUMS <<<"$entries")" ] || fail "SHA256SUMS does not list every other file exactly once"
+
+# What the package says of itself and what its documents link.
+for document in README.md CHANGELOG.md docs/platform.md docs/contract.md docs/result-codes.md; do
+    cmp -s "$dist/$document" "$source_root/$( [ "${document#docs/}" = "$document" ] && echo packaging/ )$document" ||
+        fail "$document differs from its source"
+done
+version=$(sed -E 's/^kestrune-([0-9.]+)-win32$/\1/' <<<"$top")
+grep -qx "## $version" "$dist/CHANGELOG.md" || fail "CHANGELOG.md has no section for $version"
+# Every file the package's README names is in the package.
+for named in $(grep -o '`[A-Za-z0-9_./-]*`' "$dist/README.md" | tr -d '`' | sort -u); do
+    case $named in
+    /*) ;;  # a linker option
+    *-symbols.zip) [ "$named" = "$top-symbols.zip" ] || fail "README.md names the symbols archive $named, not $top-symbols.zip" ;;
+    */* | *.md | *.dll | *.exe | SHA256SUMS) [ -e "$dist/${named%/}" ] || fail "README.md names $named, which the package does not hold" ;;
+    esac
+done
+
+# The contract's sections that the README sends a host to.
+for section in $(grep -o '"[A-Z][^"]*" in `docs/contract.md`' "$dist/README.md" | sed 's/"\([^"]*\)".*/\1/' | tr ' ' '_'); do
+    grep -qx "## ${section//_/ }" "$dist/docs/contract.md" || fail "docs/contract.md has no section \"${section//_/ }\""
+done
+
+# Stripped binaries; each names its symbols file, whose checksum it records,
+# and the symbols archive holds exactly those files.
+symbols_top=$(basename "$symbols_zip" .zip)
+[ "$symbols_top" = "$top-symbols" ] || fail "the symbols archive is $symbols_top, not $top-symbols"
+symbols=$(archive_files "$symbols_zip" "$symbols_top")
+binaries=$(grep -E '\.(dll|exe)$' <<<"$entries")
+[ "$symbols" = "$(sed 's/$/.debug/' <<<"$binaries" | sort)" ] ||
+    fail "the symbols archive does not hold one NAME.debug per binary: $(echo $symbols)"
+unpacked=$(mktemp -d "$(dirname "$zip")/symbols-check.XXXXXX")
+(cd "$unpacked" && cmake -E tar xf "$symbols_zip") || fail "cannot unpack $symbols_zip"
+for binary in $binaries; do
+    sections=$("$objdump" -h "$dist/$binary" 2>/dev/null) || { fail "$objdump cannot read $binary"; continue; }
+    grep -q ' \.debug_' <<<"$sections" && fail "$binary carries debug sections"
+    # The section's bytes in hex: the groups after each line's address, up
+    # to its text column.
+    link=$("$objdump" -s -j .gnu_debuglink "$dist/$binary" 2>/dev/null |
+        awk '/^ [0-9a-f]+ / { for (i = 2; i <= 5 && $i ~ /^[0-9a-f]+$/ && length($i) <= 8; ++i) printf "%s", $i }')
+    [ -n "$link" ] || { fail "$binary has no .gnu_debuglink"; continue; }
+    [ "${link#$(printf '%s' "$binary.debug" | hex)00}" != "$link" ] || { fail "$binary does not link $binary.debug"; continue; }
+    debug=$unpacked/$symbols_top/$binary.debug
+    "$objdump" -h "$debug" 2>/dev/null | grep -q ' \.debug_info' || fail "$binary.debug holds no .debug_info"
+    # The link ends with the CRC-32 of the symbols file, as gzip's trailer
+    # carries it (little-endian).
+    [ "${link: -8}" = "$(gzip -c "$debug" | tail -c 8 | head -c 4 | hex)" ] ||
+        fail "$binary.debug is not the file $binary's link names (checksum)"
+done
+rm -rf "$unpacked"
 
 # Export names of the .def, second names included.
 exports=$(sed -e 's/;.*//' "$def" | awk '/^EXPORTS/ { on = 1; next } on && NF { split($1, name, "="); print name[1] }' | sort)
@@ -56,13 +109,15 @@ short=$(llvm-readobj --coff-imports "$dist/lib/Kestrune.lib" 2>/dev/null | grep 
 
 cmp -s "$dist/lib/Kestrune.def" "$def" || fail "lib/Kestrune.def differs from the library's"
 for header in kestrune.h kestrune_codes.h; do
-    cmp -s "$dist/include/$header" "$(dirname "$def")/../include/$header" || fail "include/$header differs from the library's"
+    cmp -s "$dist/include/$header" "$source_root/include/$header" || fail "include/$header differs from the library's"
 done
+cmp -s "$dist/examples/c_host/mingw-i686.cmake" "$source_root/cmake/mingw-i686.cmake" ||
+    fail "examples/c_host/mingw-i686.cmake differs from the build's toolchain file"
 grep -q "^SQLite (sqlite3.dll)" "$dist/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt has no SQLite notice"
 
 count=$(wc -l <<<"$exports")
 if [ "$failures" -eq 0 ]; then
-    echo "package $top: ${#required[@]} required entries, $count exports in both import libraries"
+    echo "package $top: the $(wc -l <<<"$entries") files of the list, checksums, $(wc -w <<<"$binaries") stripped binaries with their symbols, $count exports in both import libraries"
     exit 0
 fi
 echo "$failures failures"

@@ -228,8 +228,8 @@ TEST(Faults, PlugInsOfHundredsWithBrokenDefinitions) {
 }
 
 
-// The wiper ended from outside while it works: the call returns, nothing is
-// left running, and what it had not reached is untouched.
+// The wiper ended from outside while it works: the call returns the failure
+// code, nothing is left running, and what it had not reached is untouched.
 TEST(Faults, WiperKilledFromOutside) {
     ScratchProfile profile;
     profile.Fill();
@@ -245,7 +245,8 @@ TEST(Faults, WiperKilledFromOutside) {
     EXPECT_FALSE(child.timedOut);
     EXPECT_NE(child.output.find("killed 1"), std::string::npos) << child.output;
     EXPECT_NE(child.output.find("wiper gone"), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("Kestrune -> 0x00000000"), std::string::npos) << child.output;
+    // Not stopped by the host: the wipe did not finish, and the host is told.
+    EXPECT_NE(child.output.find("Kestrune -> 0x034EA001"), std::string::npos) << child.output;
     int intact = 0;
     for (const std::string& file : files) intact += ReadFileOrEmpty(folder + "\\" + file) == content ? 1 : 0;
     EXPECT_GT(intact, 0) << "the wipe went on after the wiper was ended";
@@ -317,6 +318,11 @@ TEST(Faults, DamagedDriveQueryAnswers) {
         unsigned usingCode;
     };
     const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // Without an answer the drives the system lists are still never offered.
+    std::string notListed;
+    for (int bit = 0; bit < 26; ++bit) {
+        if ((::GetLogicalDrives() & (1u << bit)) == 0) notListed += static_cast<char>('A' + bit);
+    }
     const std::vector<Case> cases = {
         {"binary garbage left from before", binary, nullptr, false, "*", "*", 0},
         {"a line of 32000 without a line end", "[EnumDrives]\ndriver=" + std::string(32000, 'Q'), nullptr, false, "*",
@@ -324,7 +330,7 @@ TEST(Faults, DamagedDriveQueryAnswers) {
         {"an answer of 100 letters", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
          "0123456789ab", false, all, "", 0},
         {"lower-case letters and signs", "", "cdz&|%\"<>^", false, "cdz&|%\"<>^", all, 0},
-        {"no answer", "", nullptr, true, "(no terminator)", all, 0x09E7A001u},
+        {"no answer", "", nullptr, true, "(no terminator)", notListed, 0x09E7A001u},
     };
     int faults = 0;
     for (const Case& c : cases) {

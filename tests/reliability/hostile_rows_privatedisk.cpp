@@ -68,14 +68,17 @@ void AddPrivateDiskRows(const TextPlaces& places, Rows& rows) {
     }
     for (const std::size_t length : kTextLengths) {
         add("SetOptionPrivateDrive", Label("text", length), Kind::kAccepted, [length] {
+            // Only the first character is stored: every length reads back.
             std::string code = Expect(SetOptionPrivateDrive(1, PaddedTo("K", length, 'k').c_str()), 0);
-            // Wine's profile functions drop a value of 32767 characters or
-            // more and still report the write as done (measured).
-            if (length >= 32767) return code;
             char letter = 0;
             if (code.empty() && (GetOptionPrivateDrive(1, &letter) != 0 || letter != 'K')) code = "does not read back";
             return code;
         });
+    }
+    // A line break would make sections and keys of its own in options.ini.
+    for (const char* text : {"K\r\n[SecureDelete]\r\nWipe=0", "K\nPVF_MyGame=Q", "\r", "K\t", "\x1B"}) {
+        add("SetOptionPrivateDrive", "text with a control character", Kind::kRefused,
+            [text] { return Expect(SetOptionPrivateDrive(1, text), 0x0B14A002u); });
     }
     add("SetOptionPrivateDrive", "absent text removes the entry", Kind::kAccepted, [] {
         std::string code = Expect(SetOptionPrivateDrive(2, nullptr), 0);
@@ -153,6 +156,32 @@ void AddPrivateDiskRows(const TextPlaces& places, Rows& rows) {
     for (const int letter : kNoLetters) {
         add("MountDisk2", "letter " + std::to_string(letter), Kind::kRefused,
             [letter] { return Expect(MountDisk2(0, letter), 0x0730A002u); });
+    }
+    // A letter the system lists is some other drive: never mapped, recorded
+    // or labelled.
+    for (const int letter : {int{'C'}, int{'c'}, 0x100 + 'C'}) {
+        add("MountDisk2", "letter in use " + std::to_string(letter), Kind::kRefused,
+            [letter] { return Expect(MountDisk2(0, letter), 0x0731A002u); });
+    }
+    // Recorded paths the private disk never acts on.
+    struct BadRecord {
+        const char* label;
+        std::string path;
+    };
+    const std::vector<BadRecord> badRecords = {
+        {"a relative recorded path", "PVF_MyDocument"},
+        {"a recorded path that climbs", places.scratch + "\\..\\PVF_up"},
+        {"a recorded switch", "/d"},
+        {"a recorded drive root", "C:\\"},
+        {"a recorded path of 300", "C:\\" + std::string(297, 'p')},
+        {"the Windows folder recorded", "C:\\windows"},
+    };
+    for (const BadRecord& record : badRecords) {
+        add("MountDisk2", record.label, Kind::kRefused, [record] {
+            const FileRestorer restore(HostFile("mount.ini"));
+            WriteRawFile(HostFile("mount.ini"), "[PVF_MyVideo]\r\ndriver=none\r\npath=" + record.path + "\r\n");
+            return Expect(MountDisk2(3, 'K'), 0x0743A001u);
+        });
     }
     // A recorded drive that is no letter is never put on a command line.
     add("UnMountDisk", "a recorded drive that is no letter", Kind::kInert, [] {

@@ -143,6 +143,15 @@ void AddSettingsRows(const TextPlaces& places, Rows& rows) {
     add("InstallScheduleStartup2", "path with a double quote", Kind::kRefused, [places] {
         return Expect(static_cast<unsigned>(InstallScheduleStartup2((places.scratch + "\\a\" /evil").c_str())), 1);
     });
+    // The Run value is a command line started at log-on.
+    for (const char* path : {"QDM.exe", "Tool\\QDM.exe", "C:QDM.exe", "\\QDM.exe"}) {
+        add("InstallScheduleStartup2", std::string("relative path ") + path, Kind::kRefused,
+            [path] { return Expect(static_cast<unsigned>(InstallScheduleStartup2(path)), 1); });
+    }
+    add("InstallScheduleStartup2", "path with a line break", Kind::kRefused, [places] {
+        const std::string path = places.scratch + "\\QDM.exe\r\n\"C:\\evil.exe";
+        return Expect(static_cast<unsigned>(InstallScheduleStartup2(path.c_str())), 1);
+    });
     for (const std::size_t length : kTextLengths) {
         const std::string path = length == 259 ? MissingPath(places, length) : FileTrap(places, length);
         add("InstallScheduleStartup2", Label("path", length), length == 259 ? Kind::kAccepted : Kind::kRefused,

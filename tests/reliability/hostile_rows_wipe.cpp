@@ -23,17 +23,24 @@ void AddWipeRows(const TextPlaces& places, Rows& rows) {
                 });
         }
     }
-    for (const int passes : {0, -1, INT_MIN, INT_MAX}) {
+    for (const int passes : {0, INT_MAX}) {
         add("Kestrune2", "missing path, passes " + std::to_string(passes), Kind::kInert,
             [places, passes] { return Expect(Kestrune2(MissingPath(places, 259).c_str(), passes, nullptr), 0); });
     }
-    // Rounds as an unsigned count: an empty file needs no write however many.
+    // A negative count would be a round count beyond any end: refused before
+    // anything is listed, even a file that needs no round.
+    for (const int passes : {-1, INT_MIN}) {
+        add("Kestrune2", "missing path, passes " + std::to_string(passes), Kind::kRefused, [places, passes] {
+            return Expect(Kestrune2(MissingPath(places, 259).c_str(), passes, nullptr), 0x0287A002u);
+        });
+    }
+    // Its fixture is a file of its own, which stays.
     add("Kestrune2", "empty file, passes -1", Kind::kAccepted, [places] {
         const std::string path = MakeFile(places, "empty.bin", 0);
         g_seen.Reset();
-        std::string code = Expect(Kestrune2(path.c_str(), -1, &CheckProgress), 0);
-        if (code.empty() && Exists(path)) code = "the file is still there";
-        if (code.empty() && g_seen.items != 0) code = "progress of an empty file";
+        std::string code = Expect(Kestrune2(path.c_str(), -1, &CheckProgress), 0x0287A002u);
+        if (code.empty() && !Exists(path)) code = "the file was wiped";
+        if (code.empty() && g_seen.items != 0) code = "progress of a refused wipe";
         return code;
     });
     add("Kestrune2", "file of 1000, passes 0", Kind::kAccepted, [places] {
@@ -55,9 +62,10 @@ void AddWipeRows(const TextPlaces& places, Rows& rows) {
         ResultCode (*call)(const char*, int, WipeProgressCallback);
         unsigned int noPath;
         unsigned int badPasses;
+        unsigned int failed;
     };
-    for (const Wiper& wiper : {Wiper{"Kestrune", &Kestrune, 0x02A0A002u, 0x02A1A002u},
-                               Wiper{"SafeFree", &SafeFree, 0x0387A002u, 0x0388A002u}}) {
+    for (const Wiper& wiper : {Wiper{"Kestrune", &Kestrune, 0x02A0A002u, 0x02A1A002u, 0x034EA001u},
+                               Wiper{"SafeFree", &SafeFree, 0x0387A002u, 0x0388A002u, 0x0437A001u}}) {
         const bool files = std::string(wiper.name) == "Kestrune";
         add(wiper.name, "absent path", Kind::kRefused,
             [wiper] { return Expect(wiper.call(nullptr, 1, &CheckProgress), wiper.noPath); });
@@ -80,10 +88,12 @@ void AddWipeRows(const TextPlaces& places, Rows& rows) {
                 return Expect(wiper.call(path.c_str(), passes, &CheckProgress), wiper.badPasses);
             });
         }
-        // Accepted and handed to the wiper, which finds nothing to do.
-        add(wiper.name, "empty path", Kind::kInert, [wiper] { return Expect(wiper.call("", 1, &CheckProgress), 0); });
+        // Accepted and handed to the wiper, which finds nothing: it says so,
+        // and the call gives its failure code.
+        add(wiper.name, "empty path", Kind::kInert,
+            [wiper] { return Expect(wiper.call("", 1, &CheckProgress), wiper.failed); });
         add(wiper.name, "missing path of 259, passes 2147483647", Kind::kInert, [wiper, places] {
-            return Expect(wiper.call(MissingPath(places, 259).c_str(), INT_MAX, &CheckProgress), 0);
+            return Expect(wiper.call(MissingPath(places, 259).c_str(), INT_MAX, &CheckProgress), wiper.failed);
         });
     }
     add("Kestrune", "file of 100000, checking callback", Kind::kAccepted, [places] {

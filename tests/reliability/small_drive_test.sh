@@ -10,11 +10,13 @@
 #                         overwritten once the drive is full: that file stays
 #                         in place under its name and size, the others go,
 #                         and the result says a file was left
-#   wiper-disk-full       the same through Kestrune and kestrune.exe
+#   wiper-disk-full       the same through Kestrune and kestrune.exe, which
+#                         returns its failure code for the file it left
 #   free-space-full-drive SafeFree on a drive with no free space left: it ends,
 #                         leaves nothing of its own, the user's files intact
 #   free-space-killed     the wiper ended from outside mid-way: SafeFree
-#                         returns, no wiper runs, its fill files are gone
+#                         returns its failure code, no wiper runs, its fill
+#                         files are gone
 set -uo pipefail
 case_name=$1
 bin=$2
@@ -71,7 +73,8 @@ kestrune2-disk-full)
 wiper-disk-full)
     make_folder
     call Kestrune "${root}folder" 1 @cb
-    expect_line 'Kestrune -> 0x00000000'
+    # The file it could not overwrite is still there, and the host is told.
+    expect_line 'Kestrune -> 0x034EA001'
     expect_line 'wiper gone'
     check_sparse_left
     ;;
@@ -91,7 +94,8 @@ free-space-killed)
     call SafeFree "$root" 3 @kill
     expect_line 'killed 1'
     expect_line 'wiper gone'
-    expect_line 'SafeFree -> 0x00000000'
+    # Not stopped by the host: the free space was not overwritten whole.
+    expect_line 'SafeFree -> 0x0437A001'
     # The system removes the fill files as it closes the ended wiper's handles.
     for _ in $(seq 50); do
         [ -z "$(leftovers)" ] && [ "$(stat -f -c %a "$mnt")" -eq "$before" ] && break

@@ -142,11 +142,15 @@ protected:
 
 TEST_F(TypedUrls, ReportedInIndexOrderWithTheFixedPath) {
     const std::string text255(255, 'w');
+    // A name the listing's 260-byte buffer cannot take: passed over, and
+    // every address after it is still reported.
+    const std::string longName(300, 'n');
     struct Value {
-        const char* name;
+        std::string name;
         std::string text;
     };
     const Value values[] = {
+        {longName, "http://behind-a-long-name.example/"},
         {"url1", "http://first.example/"},
         {"", "the default value is no address"},
         {"url2", "https://second.example/a?b=c"},
@@ -158,7 +162,7 @@ TEST_F(TypedUrls, ReportedInIndexOrderWithTheFixedPath) {
     // The expected order is the registry's own order of the values.
     std::vector<std::string> expected;
     for (const std::string& name : kt::ValueNames(kUser, kTypedUrls)) {
-        if (name.empty()) continue;
+        if (name.empty() || name == longName) continue;
         for (const Value& v : values) {
             if (name == v.name) expected.push_back(v.text);
         }
@@ -178,7 +182,7 @@ TEST_F(TypedUrls, ReportedInIndexOrderWithTheFixedPath) {
         }
     }
     // Nothing is deleted by a listing.
-    EXPECT_EQ(kt::ValueNames(kUser, kTypedUrls).size(), 5u);
+    EXPECT_EQ(kt::ValueNames(kUser, kTypedUrls).size(), 6u);
 }
 
 TEST_F(TypedUrls, LongAddressIsCutAtTheStringReadsLimit) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "wipe/wipe_codes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/debug_output.h"
+#include "tests/support/expect_code.h"
 #include "tests/support/files.h"
 #include "wipe/overwrite_engine.h"
 #include "wipe/tests/import_hook.h"
@@ -230,6 +232,32 @@ TEST_F(WipeTree, NoPassesRenamesAndDeletesOnly) {
     EXPECT_EQ(Kestrune2((tree_ + "\\*.*").c_str(), 0, &Record), 0u);
     EXPECT_TRUE(Left().empty());
     EXPECT_EQ(WipePasses, 0u);
+}
+
+TEST_F(WipeTree, NegativePassCountsAreRefusedAndNothingIsWiped) {
+    // Empty files, which any count wipes at once: on a refusal they stay.
+    const std::string empties = scratch_ / "empties";
+    ASSERT_TRUE(kt::MakeTree(empties, {"a.bin", "sub\\b.bin"}));
+    for (const char* file : {"a.bin", "sub\\b.bin"}) ASSERT_TRUE(kt::WriteFileBytes(empties + "\\" + file, ""));
+    const std::string file = empties + "\\a.bin";
+    WipePasses = 5;
+    for (const int passes : {-1, -2, -7, INT_MIN}) {
+        SCOPED_TRACE(passes);
+        kt::DebugOutputCapture capture;
+        ASSERT_TRUE(capture.ok());
+        EXPECT_CODE(Kestrune2(file.c_str(), passes, &Record), 0x0287A002u);
+        EXPECT_CODE(Kestrune2(empties.c_str(), passes, &Record), 0x0287A002u);
+        const std::string line = "Kestrune2 passes below 0 refused: " + std::to_string(passes);
+        EXPECT_EQ(capture.Messages(::GetCurrentProcessId()), (std::vector<std::string>{line, line}));
+        EXPECT_EQ(kt::ListTree(empties), (std::vector<std::string>{"a.bin", "sub\\", "sub\\b.bin"}));
+        EXPECT_EQ(WipePasses, 5u);  // the engine's state is not touched
+    }
+    // The path is looked at first: an absent one still does nothing and gives 0.
+    EXPECT_CODE(Kestrune2(nullptr, -1, &Record), 0u);
+    // The largest count is a count (the empty files need no round).
+    EXPECT_CODE(Kestrune2(empties.c_str(), INT_MAX, &Record), 0u);
+    EXPECT_FALSE(kt::FolderExists(empties));
+    EXPECT_TRUE(g_log.paths.empty());
 }
 
 TEST_F(WipeTree, LinksAreNeverFollowed) {

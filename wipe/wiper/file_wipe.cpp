@@ -9,6 +9,7 @@
 #include "frame/host_text.h"
 #include "frame/wide_path.h"
 #include "wipe/overwrite_engine.h"
+#include "wipe/wiper/stop_signal.h"
 
 namespace kestrune::wiper {
 namespace {
@@ -23,10 +24,11 @@ ProgressWriter* g_progress = nullptr;
 std::wstring g_current;  // the file the engine works on, for its reports
 
 // The engine reports after every block of a file; the wiper shows the
-// library's own path, not the host's cut copy of it.
+// library's own path, not the host's cut copy of it. A stop leaves the file
+// in place under its own name.
 unsigned char KESTRUNE_CALL OnBlock(WipeProgress* record) {
     if (g_progress != nullptr && record != nullptr) g_progress->Update(record->percent, g_current);
-    return 0;
+    return StopRequested() ? 1 : 0;
 }
 
 std::string Quoted(const std::wstring& path) { return "\"" + MessagePath(path) + "\""; }
@@ -66,7 +68,7 @@ private:
                 return false;
             case EntryKind::kFolder: {
                 HeldFolder child;
-                if (folder.OpenFolder(entry, &child) != OpenOutcome::kOpened) {
+                if (folder.OpenFolder(entry, &child, HeldFolder::Use::kRemove) != OpenOutcome::kOpened) {
                     progress_.Error("the folder changed since it was listed, left alone: " + Quoted(path));
                     return false;
                 }
@@ -92,6 +94,7 @@ private:
                                 Quoted(path));
                 return false;
             case FileOutcome::kStopped:
+                return false;  // the stop is reported once, at the end
             case FileOutcome::kLeft:
                 break;
         }
@@ -110,6 +113,7 @@ private:
         for (const bool folders : {false, true}) {
             for (const FolderEntry& entry : entries) {
                 if ((entry.kind == EntryKind::kFolder) != folders) continue;
+                if (StopRequested()) return false;  // between files, never inside one's renames
                 ok = Wipe(folder, entry) && ok;
             }
         }

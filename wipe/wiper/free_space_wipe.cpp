@@ -14,11 +14,11 @@
 #include "frame/win_handle.h"
 #include "wipe/free_space_folder.h"
 #include "wipe/overwrite_engine.h"
+#include "wipe/wiper/stop_signal.h"
 
 namespace kestrune::wiper {
 namespace {
 
-using wipe::kWorkFolderPrefix;
 // Below the 4 GiB file limit of FAT32.
 constexpr std::uint64_t kFillFileLimit = std::uint64_t{1} << 30;
 // The fill is written in large writes, at the storage's rate; near the end
@@ -36,7 +36,6 @@ constexpr DWORD kEntryDataSize = 512;  // held in the entry itself where the fil
 // record table one to grow), so without room hardly a free file record,
 // where NTFS keeps a small file's data, would be reused and overwritten.
 constexpr std::uint64_t kEntryRoom = 4u << 20;
-constexpr std::size_t kEntryNameLength = 96;
 
 std::uintptr_t HandleValue(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
@@ -166,7 +165,9 @@ public:
             write_ = 0;
             ok = Fill();  // what the small files left
         }
-        progress_.Update(99, root_);
+        // A stop ends the fill where it is; what was made goes all the same.
+        ok = ok && !StopRequested();
+        if (ok) progress_.Update(99, root_);
         const std::size_t fillFiles = fills_.size();
         const std::size_t entryFiles = entries_.size();
         ok = Release() && ok;
@@ -179,11 +180,13 @@ public:
     }
 
 private:
-    enum class FillEnd { kFileFull, kDiskFull, kFailed };
+    enum class FillEnd { kFileFull, kDiskFull, kFailed, kStopped };
 
+    // False when it failed or was stopped.
     bool Fill() {
-        for (int index = static_cast<int>(fills_.size());; ++index) {
-            const std::wstring name = JoinName(top_.path(), L"fill" + std::to_wstring(index) + L".bin");
+        for (std::size_t index = fills_.size();; ++index) {
+            if (StopRequested()) return false;
+            const std::wstring name = JoinName(top_.path(), wipe::FillFileName(index));
             // No write-through: each pass is flushed as a whole, which keeps
             // the passes apart on the storage.
             UniqueFile file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -199,7 +202,7 @@ private:
             const FillEnd end = FillFile(file.get(), &size);
             fills_.push_back(std::move(file));
             fillSizes_.push_back(size);
-            if (end == FillEnd::kFailed) return false;
+            if (end == FillEnd::kFailed || end == FillEnd::kStopped) return false;
             // A file that can grow no further (its block map would need a
             // block of its own) may leave a last few blocks that a fresh file
             // still gets: the fill ends with the first file that gets
@@ -239,6 +242,7 @@ private:
         std::uint64_t size = 0;
         bool diskFull = false;
         while (size < kFillFileLimit) {
+            if (StopRequested()) return FillEnd::kStopped;
             const std::uint64_t room = kFillFileLimit - size;
             const DWORD chunk = room < kWriteSizes[write_] ? static_cast<DWORD>(room) : kWriteSizes[write_];
             DWORD count = 0;
@@ -285,6 +289,7 @@ private:
                 return FillEnd::kFailed;
             }
             for (std::uint64_t done = 0; done < size;) {
+                if (StopRequested()) return FillEnd::kStopped;
                 const std::uint64_t left = size - done;
                 const DWORD chunk = left < kFillWrite ? static_cast<DWORD>(left) : kFillWrite;
                 DWORD count = 0;
@@ -351,9 +356,10 @@ private:
         // write fails, the next ones would too.
         bool writing = true;
         for (int made = 0; made < kEntryFileLimit; ++made) {
+            if (StopRequested()) return;
             if (inFolder == kEntriesPerFolder) {
                 auto next = std::make_unique<SelfRemovingFolder>();
-                const std::wstring path = JoinName(top_.path(), L"e" + std::to_wstring(subfolders_.size()));
+                const std::wstring path = JoinName(top_.path(), wipe::EntryFolderName(subfolders_.size()));
                 if (!next->Create(path)) return;  // no room for another folder
                 top_.KeepAbove(next->Highest());
                 folder = next.get();
@@ -374,9 +380,7 @@ private:
 
     // Long names, so that each entry covers as much of an old one as it can.
     static std::wstring EntryName(const std::wstring& folder, int index) {
-        std::wstring name = std::to_wstring(index);
-        name.append(kEntryNameLength - name.size(), L'Z');
-        return JoinName(folder, name);
+        return JoinName(folder, wipe::EntryFileName(static_cast<std::size_t>(index)));
     }
 
     // Bytes written in any pass, against every pass over the free space.
@@ -399,17 +403,9 @@ private:
         return ok;
     }
 
-    // An empty folder of an earlier run that could not remove itself.
-    void RemoveLeftOverFolders() {
-        frame::HeldFolder root;
-        std::vector<frame::FolderEntry> entries;
-        if (frame::HeldFolder::Open(root_, &root) != frame::OpenOutcome::kOpened || !root.List(&entries)) return;
-        for (const frame::FolderEntry& entry : entries) {
-            if (entry.kind != frame::EntryKind::kFolder || entry.name.rfind(kWorkFolderPrefix, 0) != 0) continue;
-            // Only an empty one goes.
-            (void)frame::RemoveTreeEntry(root, entry, frame::TreeRemoval::kEmptyFoldersOnly);
-        }
-    }
+    // The work folder of an earlier run that was ended before it could
+    // remove it, with what that run made in it.
+    void RemoveLeftOverFolders() { wipe::RemoveLeftOverWorkFolders(root_, ::GetCurrentProcessId()); }
 
     ProgressWriter& progress_;
     const std::wstring root_;

@@ -10,16 +10,18 @@
 #include "wipe/wiper/file_wipe.h"
 #include "wipe/wiper/free_space_wipe.h"
 #include "wipe/wiper/progress_writer.h"
+#include "wipe/wiper/stop_signal.h"
 #include "wipe/wiper_command.h"
 
 namespace {
 
 using kestrune::wipe::WiperArguments;
 using kestrune::wipe::WiperJob;
-
-constexpr int kExitDone = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitBadArguments = 2;
+using kestrune::wiper::kWiperExitBadArguments;
+using kestrune::wiper::kWiperExitDone;
+using kestrune::wiper::kWiperExitFailed;
+using kestrune::wiper::kWiperExitStopped;
+using kestrune::wiper::StopRequested;
 
 std::wstring ProgramPath() {
     std::wstring path(32768, L'\0');
@@ -40,12 +42,12 @@ int main() {
         kestrune::wipe::ParseWiperArguments(Utf8Of(::GetCommandLineW()), Utf8Of(ProgramPath()));
     if (arguments.outcome == WiperArguments::Outcome::kUsage) {
         out.Line(kestrune::wipe::WiperUsage());
-        return kExitDone;
+        return kWiperExitDone;
     }
     if (arguments.outcome == WiperArguments::Outcome::kBad) {
         out.Error("kestrune: " + arguments.error);
         out.Error(kestrune::wipe::WiperUsage());
-        return kExitBadArguments;
+        return kWiperExitBadArguments;
     }
 
     const bool files = arguments.job == WiperJob::kFiles;
@@ -57,6 +59,10 @@ int main() {
     const std::wstring path = kestrune::frame::WideFromUtf8(arguments.path);
     const bool ok = files ? kestrune::wiper::WipeFilesAt(path, arguments.rounds, out)
                           : kestrune::wiper::WipeFreeSpaceAt(path, arguments.rounds, out);
+    if (!ok && StopRequested()) {
+        out.Line("The wipe was stopped.");
+        return kWiperExitStopped;
+    }
     if (!arguments.quiet || !ok) out.Line(ok ? "Done." : "The wipe did not finish.");
-    return ok ? kExitDone : kExitFailed;
+    return ok ? kWiperExitDone : kWiperExitFailed;
 }

@@ -20,8 +20,13 @@ __declspec(dllimport) const char* __stdcall GetCommandLineA(void);
 __declspec(dllimport) unsigned long __stdcall GetFileAttributesA(const char* path);
 __declspec(dllimport) void __stdcall ExitProcess(unsigned int code);
 
-/* What the compiler may call for copies of records, as a C runtime would
-   give it (-fno-builtin keeps these loops from becoming calls of themselves). */
+/* What the compiler calls for copies of records (every ScanItem callback
+   copies its argument), as a C runtime would give it. -fno-builtin, and
+   for Microsoft's compiler the pragma, keep these loops from becoming calls
+   of themselves. */
+#if defined(_MSC_VER) && !defined(__clang__)
+#pragma function(memcpy, memset)
+#endif
 void* __cdecl memcpy(void* out, const void* in, size_t size) {
     unsigned char* to = (unsigned char*)out;
     const unsigned char* from = (const unsigned char*)in;

@@ -4,17 +4,27 @@
 // Script (fake-wiper-script.txt beside it), one step a line:
 //   out TEXT    one write of TEXT to the standard output; \b \r \n \" \\ \0 escapes
 //   sleep MS
-//   hang        wait until ended from outside
+//   hang        wait until ended from outside (a stop asked is not looked at)
 //   exit N
 //   mkdir FOLDER
-//   work FOLDER [FILE]
+//   file PATH   writes "kept" into PATH
+//   work FOLDER [FILE...]
 //               makes FOLDER\~kestrune-free-space.<own id> (the real wiper's
-//               work folder), with FILE in it when named
+//               work folder), with each FILE in it (a relative path: its
+//               folders are made too)
+//   rename FILE MS
+//               what the engine does to a file after its overwrite: 26
+//               renames (runs of one letter, dots kept), MS apart, then the
+//               delete; a stop asked meanwhile is not looked at
+//   stopcheck N exit N if a stop has been asked (as the real wiper does
+//               between files)
+//   waitstop N  wait until a stop is asked, then exit N
 #include <windows.h>
 
 #include <string>
 
 #include "frame/win_handle.h"
+#include "wipe/wiper/stop_signal.h"
 
 namespace {
 
@@ -56,6 +66,30 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
+// Makes the file with the folders above it below folder.
+void MakeBelow(const std::string& folder, const std::string& relative) {
+    for (std::size_t at = relative.find('\\'); at != std::string::npos; at = relative.find('\\', at + 1)) {
+        ::CreateDirectoryA((folder + "\\" + relative.substr(0, at)).c_str(), nullptr);
+    }
+    WriteWhole(folder + "\\" + relative, "kept");
+}
+
+// The renames of the overwrite engine, slowed down, then the delete.
+void RenameLikeTheEngine(const std::string& path, DWORD pause) {
+    const std::size_t nameStart = path.find_last_of('\\') + 1;
+    std::string current = path;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        std::string next = path;
+        for (std::size_t i = nameStart; i < next.size(); ++i) {
+            if (next[i] != '.') next[i] = letter;
+        }
+        if (!::MoveFileA(current.c_str(), next.c_str())) return;
+        current = next;
+        ::Sleep(pause);
+    }
+    ::DeleteFileA(current.c_str());
+}
+
 }  // namespace
 
 int main() {
@@ -79,13 +113,28 @@ int main() {
             ::Sleep(static_cast<DWORD>(std::stoul(line.substr(6))));
         } else if (line.rfind("mkdir ", 0) == 0) {
             ::CreateDirectoryA(line.substr(6).c_str(), nullptr);
+        } else if (line.rfind("file ", 0) == 0) {
+            WriteWhole(line.substr(5), "kept");
         } else if (line.rfind("work ", 0) == 0) {
-            const std::string rest = line.substr(5);
-            const std::size_t blank = rest.find(' ');
+            std::string rest = line.substr(5);
+            std::size_t blank = rest.find(' ');
             const std::string work =
                 rest.substr(0, blank) + "\\~kestrune-free-space." + std::to_string(::GetCurrentProcessId());
             ::CreateDirectoryA(work.c_str(), nullptr);
-            if (blank != std::string::npos) WriteWhole(work + "\\" + rest.substr(blank + 1), "kept");
+            while (blank != std::string::npos) {
+                rest = rest.substr(blank + 1);
+                blank = rest.find(' ');
+                MakeBelow(work, rest.substr(0, blank));
+            }
+        } else if (line.rfind("rename ", 0) == 0) {
+            const std::string rest = line.substr(7);
+            const std::size_t blank = rest.rfind(' ');
+            RenameLikeTheEngine(rest.substr(0, blank), static_cast<DWORD>(std::stoul(rest.substr(blank + 1))));
+        } else if (line.rfind("stopcheck ", 0) == 0) {
+            if (kestrune::wiper::StopRequested()) return std::stoi(line.substr(10));
+        } else if (line.rfind("waitstop ", 0) == 0) {
+            while (!kestrune::wiper::StopRequested()) ::Sleep(10);
+            return std::stoi(line.substr(9));
         } else if (line == "hang") {
             ::Sleep(INFINITE);
         } else if (line.rfind("exit ", 0) == 0) {

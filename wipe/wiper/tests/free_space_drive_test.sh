@@ -10,6 +10,11 @@
 #   free-space-restored  tmpfs: wiped to 100, free space as before, nothing left;
 #                        the host program's wipe-free too
 #   stopped-half-way     ext4: the host stops at 40 percent: the same, and no wiper left
+#                        (it ends on the stop by itself, its fill files removed)
+#   left-over-work-folders  tmpfs: the work folders of wipers that were ended
+#                        before they could remove them (folders of entries in
+#                        them) go with what they made; what they did not make stays,
+#                        and a link under such a name is not entered
 # The forensic cases put a tree of names of every script (look-alikes of "\"
 # and "..", a path of 400+ characters, a read-only file) on the drive: small
 # files holding one marker (on NTFS inside their file records), larger ones
@@ -279,11 +284,44 @@ stopped-half-way)
     check_reports
     [ "$reports_last" -ge 40 ] && [ "$reports_last" -lt 100 ] || fail "stopped at $reports_last, not half-way"
     grep -qx 'wiper gone' "$work/run.lf" || fail "the wiper still runs after the stop"
+    # It ended on the stop itself, its fill files removed, not by force.
+    grep -qx 'wiper exit 3' "$work/run.lf" || fail "the wiper did not end on the stop by itself"
     after=$(free_bytes_settled "$before")
     echo "free before $before, after $after"
     [ "$after" -eq "$before" ] || fail "free space $after after the stop, $before before"
     for _ in $(seq 1 50); do [ -z "$(leftovers)" ] && break; sleep 0.1; done
     [ -z "$(leftovers)" ] || fail "left on the drive: $(leftovers)"
+    ;;
+left-over-work-folders)
+    mount_tmpfs 32m
+    link_drive
+    before=$(free_bytes)
+    # No process runs under these ids; the names inside are those the wiper gives.
+    entry=0$(printf 'Z%.0s' $(seq 95))
+    gone="$mnt/~kestrune-free-space.99999996"
+    kept="$mnt/~kestrune-free-space.99999992"
+    mkdir -p "$gone/e0" "$gone/e2" "$kept/e0"
+    head -c 3000000 /dev/urandom >"$gone/fill0.bin"
+    for file in "$gone/$entry" "$gone/e0/$entry" "$gone/e2/7${entry:1}" "$kept/e0/$entry" "$kept/fill3.bin"; do
+        echo made >"$file"
+    done
+    echo "not the wiper's" >"$kept/notes.txt"
+    # A link under a work folder's name is never entered: what it leads to stays.
+    mkdir -p "$mnt/user/e0"
+    echo "the user's" >"$mnt/user/fill0.bin"
+    echo "the user's" >"$mnt/user/e0/$entry"
+    ln -s "$mnt/user" "$mnt/~kestrune-free-space.99999988"
+    run_safe_free 1
+    check_reports
+    [ ! -e "$gone" ] || fail "left of a wiper's folder: $(find "$gone" | head -5)"
+    [ "$(cd "$kept" && find . -mindepth 1 | sort | tr '\n' ' ')" = "./notes.txt " ] ||
+        fail "of the folder with a file of another name, left: $(cd "$kept" && find . -mindepth 1 | tr '\n' ' ')"
+    [ "$(cat "$mnt/user/fill0.bin" "$mnt/user/e0/$entry")" = "the user's
+the user's" ] || fail "a file reached through a link was removed"
+    rm -r "$kept" "$mnt/user" "$mnt/~kestrune-free-space.99999988"
+    [ -z "$(leftovers)" ] || fail "left on the drive: $(leftovers)"
+    after=$(free_bytes)
+    [ "$after" -eq "$before" ] || fail "free space $after after the wipe, $before before"
     ;;
 *)
     fail "unknown case $case_name"

@@ -113,10 +113,11 @@ TEST(WiperProgram, HostProgramShredsWithAProgressBar) {
     EXPECT_NE(run.output.find("Kestrune: 0x00000000 (success)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("] 100% "), std::string::npos) << run.output;
 
-    // A pass count the driver refuses is reported with its code.
+    // A pass count the driver would refuse is refused by the host program
+    // itself, as a usage error, before anything is called.
     const kt::ChildResult refused = kt::RunProgram(host, {"shred", scratch / "x", "--passes", "-3"});
-    EXPECT_EQ(refused.exitCode, 1u);
-    EXPECT_NE(refused.output.find("0x02A1A002"), std::string::npos) << refused.output;
+    EXPECT_EQ(refused.exitCode, 2u);
+    EXPECT_NE(refused.output.find("--passes -3 is out of range"), std::string::npos) << refused.output;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // what it saw for the test to check.
 //   WiperRun files|free PATH|<null> PASSES [STOP_AT_REPORT [STOP_AT_PERCENT]]
 // prints "report PERCENT PATH" per progress call, then "result 0x...",
-// "elapsed MS" and, after a stop, "wiper gone" or "wiper running".
+// "elapsed MS" and, after a stop, "wiper gone" or "wiper running" and the
+// exit code of the wiper that was stopped, "wiper exit N".
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -22,6 +23,7 @@ int g_reports = 0;
 int g_stopAtReport = 0;   // 0: never by count
 int g_stopAtPercent = -1;  // -1: never by percent
 DWORD g_wiper = 0;         // the wiper's process id, found when stopping
+kestrune::UniqueKernelHandle g_wiperProcess;  // opened when stopping, for its exit code
 
 // The running kestrune.exe started by this process.
 DWORD FindWiper() {
@@ -52,7 +54,10 @@ unsigned char KESTRUNE_CALL Report(WipeProgress* progress) {
     std::fflush(stdout);
     const bool stop = (g_stopAtReport != 0 && g_reports >= g_stopAtReport) ||
                       (g_stopAtPercent >= 0 && progress->percent >= g_stopAtPercent);
-    if (stop) g_wiper = FindWiper();
+    if (stop && g_wiper == 0) {
+        g_wiper = FindWiper();
+        g_wiperProcess.reset(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, g_wiper));
+    }
     return stop ? 1 : 0;
 }
 
@@ -84,5 +89,9 @@ KT_SCENARIO(WiperRun) {
     std::printf("result 0x%08X\n", result);
     std::printf("elapsed %lu\n", static_cast<unsigned long>(::GetTickCount() - start));
     if (g_wiper != 0) std::printf("wiper %s\n", Running(g_wiper) ? "running" : "gone");
+    DWORD exitCode = 0;
+    if (g_wiperProcess && ::GetExitCodeProcess(g_wiperProcess.get(), &exitCode)) {
+        std::printf("wiper exit %lu\n", static_cast<unsigned long>(exitCode));
+    }
     return 0;
 }
