@@ -468,7 +468,13 @@ bool HeldFolder::IsStillAtItsPath() const noexcept {
     if (!identity_.Known()) return true;
     const UniqueFile folder(::CreateFileW(path_.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return folder && SameIdentity(IdentityOfHandle(folder.get()), identity_);
+    if (!folder) return false;
+    // The index alone, as every open of a walk compares it: another volume
+    // with a folder of the same index at that path is not worth a question
+    // of the volume per file.
+    FileFacts facts;
+    if (QueryFileFacts(folder.get(), &facts)) return facts.folder && facts.index == identity_.index;
+    return SameIdentity(IdentityOfHandle(folder.get()), identity_);
 }
 
 bool HeldFolder::RemoveLink(const FolderEntry& entry) const noexcept {
