@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browsers/history_statements.h"
+#include "frame/file_actions.h"
 #include "frame/host_folder.h"
 #include "frame/host_text.h"
 #include "frame/trace_log.h"
@@ -173,7 +174,18 @@ private:
     Connection* connection_;
 };
 
+// A database is changed in place through its path: only a file of the
+// profile's own, never a link the platform shows as a file, whose target
+// lies outside the profile.
+bool IsProfilesOwnFile(const std::wstring& path) {
+    std::wstring_view folder;
+    std::wstring_view name;
+    if (!SplitLastName(path, &folder, &name)) return false;
+    return frame::IsOwnFileAt(std::wstring(folder), name);
+}
+
 void ClearPlaces(const Sqlite& sqlite, const std::wstring& path) {
+    if (!IsProfilesOwnFile(path)) return;
     const OpenDatabase database(sqlite, path);
     if (database.get() == nullptr) return;
     (void)sqlite.Run(database.get(), kSecureDelete);
@@ -184,6 +196,7 @@ void ClearPlaces(const Sqlite& sqlite, const std::wstring& path) {
 }
 
 void ClearIcons(const Sqlite& sqlite, const std::wstring& path) {
+    if (!IsProfilesOwnFile(path)) return;
     const OpenDatabase database(sqlite, path);
     if (database.get() == nullptr) return;
     (void)sqlite.Run(database.get(), kSecureDelete);
@@ -209,7 +222,7 @@ void ClearFirefoxHistoryDatabases(const std::vector<std::wstring>& profileFolder
 
 void ClearChromeHistoryDatabase(const std::wstring& databasePath) {
     const Sqlite sqlite;
-    if (!sqlite.usable()) return;
+    if (!sqlite.usable() || !IsProfilesOwnFile(databasePath)) return;
     const OpenDatabase database(sqlite, databasePath);
     if (database.get() == nullptr) return;
     (void)sqlite.Run(database.get(), kSecureDelete);

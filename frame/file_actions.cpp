@@ -187,6 +187,22 @@ bool DeleteNamedFile(const std::wstring& folderPath, std::wstring_view name) noe
     }
 }
 
+bool IsOwnFileAt(const std::wstring& folderPath, std::wstring_view name) noexcept {
+    try {
+        if (!IsPlainEntryName(name)) return false;
+        HeldFolder folder;
+        FolderEntry entry;
+        if (!OpenedFolderAt(folderPath, &folder) || !folder.Find(name, &entry) || entry.kind != EntryKind::kFile) {
+            return false;
+        }
+        HeldFile file;
+        return folder.OpenFile(entry, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &file) ==
+               OpenOutcome::kOpened;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool IsSameFolder(const HeldFolder& a, const HeldFolder& b) noexcept {
     return SameIdentity(a.identity(), b.identity());
 }

@@ -66,6 +66,11 @@ enum class TreeRemoval {
 // when there was nothing of that name.
 [[nodiscard]] bool DeleteNamedFile(const std::wstring& folderPath, std::wstring_view name) noexcept;
 
+// True when name in the folder at folderPath is a file of that folder's own,
+// for what is opened by its path afterwards (a database): no link of either
+// form, no folder. False also when there is nothing of that name.
+[[nodiscard]] bool IsOwnFileAt(const std::wstring& folderPath, std::wstring_view name) noexcept;
+
 // True when both held folders are one.
 [[nodiscard]] bool IsSameFolder(const HeldFolder& a, const HeldFolder& b) noexcept;
 

@@ -262,6 +262,7 @@ OpenOutcome HeldFolder::OpenFolder(const FolderEntry& entry, HeldFolder* child, 
     child->identity_ = information.identity;
     child->deletable_ = deletable;
     child->attributes_ = information.attributes;
+    child->reachedByAlikeName_ = reachedByAlikeName_ || RendersLikeANeighbour(entry.name);
     // A folder entered as itself lies where its parent lies, under its name.
     if (!rendered_.empty()) child->rendered_ = JoinName(rendered_, entry.name);
     child->top_ = top_;
@@ -323,7 +324,53 @@ OpenOutcome HeldFolder::OpenFile(const FolderEntry& entry, DWORD access, DWORD s
     return OpenOutcome::kOpened;
 }
 
+namespace {
+
+// The rendered names that more than one entry shares. Only a name with a
+// trailing dot or blank can render like another.
+std::vector<std::wstring> RenderedAlike(const std::vector<FolderEntry>& entries) {
+    std::vector<std::wstring> trimmed;
+    for (const FolderEntry& entry : entries) {
+        const wchar_t last = entry.name.back();
+        if (last == L'.' || last == L' ') trimmed.emplace_back(RenderedName(entry.name));
+    }
+    std::vector<std::wstring> alike;
+    for (const std::wstring& name : trimmed) {
+        int count = 0;
+        for (const FolderEntry& entry : entries) {
+            if (RenderedName(entry.name) == name) ++count;
+        }
+        if (count > 1) alike.push_back(name);
+    }
+    return alike;
+}
+
+}  // namespace
+
 bool HeldFolder::List(std::vector<FolderEntry>* entries, DWORD* error) const {
+    std::vector<std::wstring> unusable;
+    const bool listed = ListEntries(entries, error, &unusable);
+    if (listed) renderedAlike_ = RenderedAlike(*entries);
+    unusable_ = std::move(unusable);
+    listed_ = listed;
+    return listed;
+}
+
+bool HeldFolder::RendersLikeANeighbour(std::wstring_view name) const {
+    if (!listed_) {
+        std::vector<FolderEntry> entries;
+        // Not known: counted as alike.
+        if (!List(&entries)) return true;
+    }
+    const std::wstring_view rendered = RenderedName(name);
+    for (const std::wstring& alike : renderedAlike_) {
+        if (alike == rendered) return true;
+    }
+    return false;
+}
+
+bool HeldFolder::ListEntries(std::vector<FolderEntry>* entries, DWORD* error,
+                             std::vector<std::wstring>* unusable) const {
     entries->clear();
     if (error != nullptr) *error = ERROR_SUCCESS;
     if (!handle_) {
@@ -357,6 +404,8 @@ bool HeldFolder::List(std::vector<FolderEntry>* entries, DWORD* error) const {
                 if (TakeEntry(name, r.FileAttributes, r.EaSize, r.EndOfFile, r.LastWriteTime,
                               static_cast<std::uint64_t>(r.FileId.QuadPart), &entry)) {
                     entries->push_back(std::move(entry));
+                } else if (name != L"." && name != L"..") {
+                    unusable->emplace_back(name);
                 }
             });
             level = FileIdBothDirectoryInfo;
@@ -365,6 +414,8 @@ bool HeldFolder::List(std::vector<FolderEntry>* entries, DWORD* error) const {
                 FolderEntry entry;
                 if (TakeEntry(name, r.FileAttributes, r.EaSize, r.EndOfFile, r.LastWriteTime, 0, &entry)) {
                     entries->push_back(std::move(entry));
+                } else if (name != L"." && name != L"..") {
+                    unusable->emplace_back(name);
                 }
             });
             level = FileFullDirectoryInfo;
@@ -427,6 +478,20 @@ std::wstring HeldFolder::PathOf(const FolderEntry& entry) const { return JoinNam
 
 bool HeldFolder::RenameChild(HANDLE child, std::wstring_view name) const noexcept {
     return RenameRelative(child, handle_.get(), name);
+}
+
+bool HeldFolder::IsStillAtItsPath() const noexcept {
+    // A volume without file indexes cannot tell: the path is taken as it is.
+    if (!identity_.Known()) return true;
+    const UniqueFile folder(::CreateFileW(path_.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) return false;
+    // The index alone, as every open of a walk compares it: another volume
+    // with a folder of the same index at that path is not worth a question
+    // of the volume per file.
+    FileFacts facts;
+    if (QueryFileFacts(folder.get(), kFactsLinksAndSize, &facts)) return facts.folder && facts.index == identity_.index;
+    return SameIdentity(IdentityOfHandle(folder.get()), identity_);
 }
 
 bool HeldFolder::RemoveLink(const FolderEntry& entry) const noexcept {
@@ -547,9 +612,12 @@ bool HeldFolder::IsOwnName(HANDLE file, std::wstring_view name) const {
     // Not known otherwise: a plain file.
     if (rendered.empty() || rendered_.empty()) return true;
     if (!SameRenderedPath(rendered, JoinName(rendered_, name))) return false;
+    // Where a name on the way from the top renders like a neighbour's, the
+    // neighbour's file would have given the same answer, and a walk may
+    // take the one and not the other (a named folder, a pattern).
+    if (reachedByAlikeName_ || RendersLikeANeighbour(name)) return false;
     if (top_ == nullptr) return true;
-    // Below the top, two names rendered alike are both inside the walk;
-    // only the top's own place can be mistaken for another's.
+    // Above the top, the same holds for each folder of its place.
     if (top_->place == Top::Place::kUnknown) {
         top_->place = RenderedPlaceIsClear(std::wstring(WithoutTrailingSeparators(top_->rendered)))
                           ? Top::Place::kClear

@@ -146,6 +146,11 @@ public:
     // listing failed; error (if given) then holds the platform's reason.
     [[nodiscard]] bool List(std::vector<FolderEntry>* entries, DWORD* error = nullptr) const;
 
+    // The names the last listing left out because no Windows name can be
+    // them (Linux names holding "\", ":", control characters...): what they
+    // name stays wherever a walk goes.
+    const std::vector<std::wstring>& UnusableNames() const noexcept { return unusable_; }
+
     // For a walk that reports files without acting on them: a file entry
     // that is a link the platform lists as a plain file becomes a link
     // (kHidden). False when the entry is no longer what was listed.
@@ -168,6 +173,12 @@ public:
     // Renames an open child (opened with DELETE access) to name in this
     // folder; an existing name is never replaced.
     [[nodiscard]] bool RenameChild(HANDLE child, std::wstring_view name) const noexcept;
+
+    // Whether the path the walk reached this folder by still leads to it.
+    // Wine renames a handle's file by the path it was opened by: once a
+    // folder on that path has been swapped for a link, a rename through
+    // the handle would rename a file of the same name where the link leads.
+    [[nodiscard]] bool IsStillAtItsPath() const noexcept;
 
     // Removes a marked link entry as itself, never its target; false for a
     // hidden link (it stays) and when it is gone another way.
@@ -205,13 +216,19 @@ public:
 
     // Whether a name (of a file opened relative to this folder) reaches
     // data in this folder: the platform's rendering of the file's final
-    // path is this folder's own joined with the name. Unsure (a place the
-    // platform renders alike for two folders) counts as no.
+    // path is this folder's own joined with the name. Unsure counts as no:
+    // a place the platform renders alike for two folders, or a name of
+    // this folder or of a folder on the way down from the top that renders
+    // like a neighbour's ("x." and "x"), since what the name opened may be
+    // either, and a walk may take one and not the other.
     [[nodiscard]] bool IsOwnName(HANDLE file, std::wstring_view name) const;
 
 private:
     struct Top;  // what a walk learns once about the place of its top folder
     const FolderEntry* ByShortName(const std::vector<FolderEntry>& entries, std::wstring_view name) const;
+    // Whether the name renders like another name of this folder's listing.
+    bool RendersLikeANeighbour(std::wstring_view name) const;
+    bool ListEntries(std::vector<FolderEntry>* entries, DWORD* error, std::vector<std::wstring>* unusable) const;
 
     std::wstring path_;
     UniqueFile handle_;
@@ -219,7 +236,15 @@ private:
     bool deletable_ = false;       // the handle has the rights to delete the folder and change its attributes
     DWORD attributes_ = 0;         // as the folder was opened
     std::wstring rendered_;        // the platform's final path of the folder; "" until needed
-    std::shared_ptr<Top> top_;
+    std::shared_ptr<Top> top_;     // what a walk learns once about the place of its top folder
+    // The rendered names that more than one entry of the last listing
+    // shares (almost always none), and whether a listing was taken.
+    mutable std::vector<std::wstring> renderedAlike_;
+    mutable std::vector<std::wstring> unusable_;
+    mutable bool listed_ = false;
+    // A folder between the top and this one (this one included) has a name
+    // that renders like a neighbour's.
+    bool reachedByAlikeName_ = false;
 };
 
 // The final path of an open handle, as the platform renders it, or "".

@@ -170,6 +170,14 @@ DWORD ScanCacheOrPattern(const char* start, std::size_t length, ScanCallback cal
     if (status != ERROR_SUCCESS) return status;
     HeldFolder held;
     if (const DWORD error = OpenHeld(folder, &held)) return error;
+    // The cache folder itself is taken for what it is, as the cleaners take
+    // it: one that is a drive's root, the profile or the Windows folder is
+    // no cache, and its listing would clear the read-only attribute of every
+    // file there. A folder the host names is listed as it asks.
+    if (length == 0) {
+        HeldFolder cache;
+        if (frame::OpenCleanerFolder(folder, &cache) == frame::CleanerFolder::kProtected) return ERROR_SUCCESS;
+    }
     return ScanFiles(held, namePattern, callback);
 }
 

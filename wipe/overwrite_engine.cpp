@@ -106,6 +106,12 @@ std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, 
 bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name,
                              PendingRemovals* pending) noexcept {
     try {
+        // A folder on the way swapped for a link since the file was opened:
+        // a rename would reach another file of that name.
+        if (!folder.IsStillAtItsPath()) {
+            TraceLog("SecureDelete its name now leads elsewhere, left in place");
+            return false;
+        }
         if (pending != nullptr) return pending->Take(std::move(file), name);
         const std::wstring finalName = RenameThroughLetters(folder, file.get(), name);
         if (frame::MarkForDeletion(file.get())) return true;
@@ -487,8 +493,9 @@ std::uint32_t PendingRemovals::Release() noexcept {
 bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::wstring& name,
                                    frame::HeldFolder* folder, PendingRemovals* pending) noexcept {
     try {
-        // A folder that keeps anything keeps its name.
-        if (!*folder || !folder->IsEmpty()) return false;
+        // A folder that keeps anything keeps its name; so does one whose
+        // parent's path leads elsewhere by now (a rename would go there).
+        if (!*folder || !folder->IsEmpty() || !parent.IsStillAtItsPath()) return false;
         // Its emptied entries reach the disk before the folder goes: a file
         // system that drops a removed folder's blocks unwritten would keep
         // the names they had there.

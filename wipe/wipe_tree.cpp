@@ -36,6 +36,12 @@ public:
 
     bool TakesAll() const { return name_ == L"*" && !pattern_; }
 
+    // Whether a name (one the listing could not use) is one this level takes.
+    bool Takes(std::wstring_view name) const {
+        if (TakesAll()) return true;
+        return pattern_ ? MatchesNamePattern(frame::FoldedName(name), name_) : name == name_;
+    }
+
     // The entries taken, in listing order.
     std::vector<const FolderEntry*> Of(const std::vector<FolderEntry>& entries) const {
         std::vector<const FolderEntry*> chosen;
@@ -153,6 +159,11 @@ void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const 
         if (FirstLevel == 0) ++walk.summary.left;
         return;
     }
+    // A name no Windows name can be is never wiped: where this level takes
+    // it, it is left, and with it its folder.
+    for (const std::wstring& name : folder.UnusableNames()) {
+        if (files.Takes(name)) ++walk.summary.left;
+    }
     // What goes from this folder may wait for the rest of it.
     PendingRemovals pending(folder, entries);
     WipeEntries(folder, entries, listingText, files, folders, walk, pending);
@@ -200,6 +211,11 @@ WipeSummary WipeNamedPath(const std::wstring& pathText, std::uint32_t passes, Wi
         if (name.empty()) {
             WipeLevel(folder, listingText, NameChoice::Matching(top.filePattern), NameChoice::All(), walk);
         } else {
+            // The name as its folder lists it: a short name the host wrote
+            // is the long name of the same file, found by identity, as the
+            // wiper program finds it.
+            FolderEntry named;
+            if (folder.Find(name, &named)) name = named.name;
             WipeLevel(folder, listingText, NameChoice::Exactly(name), NameChoice::Exactly(name), walk);
         }
         return walk.summary;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "frame/win_handle.h"
 #include "tests/support/child_process.h"
@@ -180,27 +179,6 @@ bool MakeClimbingName(const std::wstring& folder, ClimbingName* made) {
     return kt::MakeFoldersW(made->inside.substr(0, made->inside.find_last_of(L'\\'))) &&
            kt::WriteFileW(made->inside, "inside") && kt::MakeFoldersW(full.substr(0, slash) + L"\\outside") &&
            kt::WriteFileW(made->outside, "keep");
-}
-
-ScratchDrive::ScratchDrive(const std::string& folder) {
-    const char* prefix = std::getenv("WINEPREFIX");
-    const std::string unixFolder = kt::UnixPath(folder);
-    if (prefix == nullptr || unixFolder.empty()) return;
-    for (char letter = 'R'; letter <= 'Y'; ++letter) {
-        const std::string link = std::string(prefix) + "/dosdevices/" + static_cast<char>(letter + 32) + ":";
-        if (::GetFileAttributesA((std::string(1, letter) + ":\\").c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        if (!kt::StartUnix({"/bin/ln", "-s", unixFolder, link})) return;
-        root_ = std::string(1, letter) + ":\\";
-        link_ = link;
-        if (!kt::WaitUntil([&] { return ::GetFileAttributesA(root_.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
-            root_.clear();
-        }
-        return;
-    }
-}
-
-ScratchDrive::~ScratchDrive() {
-    if (!link_.empty()) kt::StartUnix({"/bin/rm", "-f", link_});
 }
 
 }  // namespace kestrune::browsers::testing

@@ -11,6 +11,7 @@
 #include "tests/support/debug_output.h"
 #include "tests/support/files.h"
 #include "tests/support/registry.h"
+#include "tests/support/scratch_drive.h"
 #include "tests/support/sqlite_fixture.h"
 
 namespace kestrune::browsers::testing {
@@ -108,19 +109,7 @@ struct ClimbingName {
 bool MakeClimbingName(const std::wstring& folder, ClimbingName* made);
 
 // A drive letter of the test's own whose root is a scratch folder, so that
-// the system folders can lie directly below a drive root. root() is "" when
-// none could be made.
-class ScratchDrive {
-public:
-    explicit ScratchDrive(const std::string& folder);
-    ~ScratchDrive();
-    ScratchDrive(const ScratchDrive&) = delete;
-    ScratchDrive& operator=(const ScratchDrive&) = delete;
-    const std::string& root() const { return root_; }  // "R:\\"
-
-private:
-    std::string root_;
-    std::string link_;
-};
+// the system folders can lie directly below a drive root.
+using kt::ScratchDrive;
 
 }  // namespace kestrune::browsers::testing

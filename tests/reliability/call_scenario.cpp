@@ -2,8 +2,11 @@
 // as a product host would, and prints what they report and return:
 //   Call EXPORT ARG... [; EXPORT ARG...]...
 // Arguments: "@null" is an absent text, "@cb" a callback that prints what it
-// gets, "@nocb" no callback, anything else a text or (where the export takes
-// a number) a decimal number. Prints "item ..." per reported entry and
+// gets, "@nocb" no callback, "@first" one that prints too and, at its first
+// call, runs the command line in KT_AT_FIRST_REPORT and waits until the file
+// KT_AT_FIRST_REPORT_DONE exists (a program of the Linux side cannot be
+// waited on) before it returns; anything else a text or (where the export
+// takes a number) a decimal number. Prints "item ..." per reported entry and
 // "EXPORT -> 0x%08X" per call.
 #include <windows.h>
 #include <tlhelp32.h>
@@ -35,6 +38,41 @@ int Number(const Args& args, std::size_t i) {
 
 bool WantsCallback(const Args& args, std::size_t i) { return i < args.size() && args[i] == "@cb"; }
 
+std::wstring Environment(const wchar_t* name) {
+    wchar_t value[32768];
+    const DWORD length = ::GetEnvironmentVariableW(name, value, 32768);
+    return length != 0 && length < 32768 ? std::wstring(value, length) : std::wstring();
+}
+
+// The command of "@first", run once; true when it marked itself done.
+bool RunFirstCommand() {
+    static bool ran = false;
+    if (ran) return false;
+    ran = true;
+    const std::wstring command = Environment(L"KT_AT_FIRST_REPORT");
+    const std::wstring done = Environment(L"KT_AT_FIRST_REPORT_DONE");
+    if (command.empty() || done.empty()) return false;
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(L'\0');
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    kestrune::UniqueProcessInformation process;
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          process.put())) {
+        return false;
+    }
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 30000; ::Sleep(10)) {
+        if (::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    }
+    return false;
+}
+
+void AtFirst() {
+    const bool done = RunFirstCommand();
+    std::printf("at the first report: %s\n", done ? "done" : "not done");
+    std::fflush(stdout);
+}
+
 // A text of a record that has no terminator within its buffer would run past it.
 bool Bounded(const char* text, std::size_t size) { return std::memchr(text, '\0', size) != nullptr; }
 
@@ -49,7 +87,17 @@ int KESTRUNE_CALL PrintApp(AppInfo info) {
     return 0;
 }
 
-ScanCallback ScanCb(const Args& args, std::size_t i) { return WantsCallback(args, i) ? &PrintItem : nullptr; }
+unsigned int KESTRUNE_CALL PrintItemRunningFirst(ScanItem item) {
+    static bool first = true;
+    if (first) AtFirst();
+    first = false;
+    return PrintItem(item);
+}
+
+ScanCallback ScanCb(const Args& args, std::size_t i) {
+    if (i < args.size() && args[i] == "@first") return &PrintItemRunningFirst;
+    return WantsCallback(args, i) ? &PrintItem : nullptr;
+}
 
 // The wiper programs this host started.
 int StopOwnWipers() {
@@ -108,11 +156,18 @@ unsigned char KESTRUNE_CALL KillAtFirst(WipeProgress* progress) {
     return 0;
 }
 
+unsigned char KESTRUNE_CALL RunAtFirst(WipeProgress* progress) {
+    PrintProgress(progress);
+    if (g_progressCalls == 1) AtFirst();
+    return 0;
+}
+
 WipeProgressCallback WipeCb(const Args& args, std::size_t i) {
     if (i >= args.size()) return nullptr;
     if (args[i] == "@cb") return &PrintProgress;
     if (args[i] == "@stop") return &StopAtFirst;
     if (args[i] == "@kill") return &KillAtFirst;
+    if (args[i] == "@first") return &RunAtFirst;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <tlhelp32.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "tests/support/files.h"
@@ -105,10 +106,9 @@ ChildResult RunCommandLine(const std::wstring& program, const std::wstring& comm
     return result;
 }
 
-bool StartUnix(const std::vector<std::string>& argv) {
-    if (argv.empty()) return false;
-    // Wine starts a Linux executable given by its Z: path; the handle it gives
-    // back cannot be waited on, so callers look for the effect instead.
+std::wstring UnixCommandLine(const std::vector<std::string>& argv) {
+    if (argv.empty()) return std::wstring();
+    // Wine starts a Linux executable given by its Z: path.
     std::string commandLine = "Z:" + argv[0];
     for (char& c : commandLine) {
         if (c == '/') c = '\\';
@@ -118,13 +118,79 @@ bool StartUnix(const std::vector<std::string>& argv) {
     // reach the program as they were.
     const int units = ::MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()),
                                             nullptr, 0);
-    std::vector<wchar_t> line(static_cast<std::size_t>(units) + 1, L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), line.data(), units);
+    std::wstring line(static_cast<std::size_t>(units), L'\0');
+    if (units > 0) {
+        ::MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), &line[0], units);
+    }
+    return line;
+}
+
+bool StartUnix(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    // The handle Wine gives back cannot be waited on, so callers look for
+    // the effect instead.
+    std::wstring commandLine = UnixCommandLine(argv);
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+    line.push_back(L'\0');
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     kestrune::UniqueProcessInformation process;
     return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             process.put()) != FALSE;
+}
+
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+int RunUnixShell(const std::string& script, DWORD timeoutMs, const std::string& statusFolder) {
+    static int runs = 0;
+    std::string folder = statusFolder;
+    if (folder.empty()) {
+        char temp[MAX_PATH] = {};
+        if (::GetTempPathA(MAX_PATH, temp) == 0) return -1;
+        folder = temp;
+    }
+    if (folder.back() != '\\') folder += '\\';
+    const std::string name = "kt-shell-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++runs);
+    const std::string status = folder + name;
+    const std::string unixFolder = UnixPath(folder);
+    if (unixFolder.empty()) return -1;
+    const std::string unixStatus = unixFolder + (unixFolder.back() == '/' ? "" : "/") + name;
+    // The status goes in under its final name whole, by a rename.
+    const std::string line = "( " + script + " ) >/dev/null 2>&1; echo $? > " + ShellQuote(unixStatus + ".part") +
+                             " && mv " + ShellQuote(unixStatus + ".part") + " " + ShellQuote(unixStatus);
+    if (!StartUnix({"/bin/sh", "-c", line})) return -1;
+    if (!WaitUntil([&] { return FileExists(status); }, timeoutMs)) return -1;
+    const std::string text = ReadFileOrEmpty(status);
+    ::DeleteFileA(status.c_str());
+    return text.empty() ? -1 : std::atoi(text.c_str());
+}
+
+bool SetFirstReportScript(const std::string& script, const std::string& doneFile) {
+    if (script.empty()) {
+        ::SetEnvironmentVariableW(L"KT_AT_FIRST_REPORT", nullptr);
+        ::SetEnvironmentVariableW(L"KT_AT_FIRST_REPORT_DONE", nullptr);
+        return true;
+    }
+    const std::size_t slash = doneFile.find_last_of('\\');
+    if (slash == std::string::npos) return false;
+    const std::string unixFolder = UnixPath(doneFile.substr(0, slash));
+    if (unixFolder.empty()) return false;
+    const std::string unixDone = unixFolder + "/" + doneFile.substr(slash + 1);
+    const std::wstring line = UnixCommandLine(
+        {"/bin/sh", "-c", "( " + script + " ) >/dev/null 2>&1; touch " + ShellQuote(unixDone)});
+    ::DeleteFileA(doneFile.c_str());
+    return ::SetEnvironmentVariableW(L"KT_AT_FIRST_REPORT", line.c_str()) &&
+           ::SetEnvironmentVariableW(L"KT_AT_FIRST_REPORT_DONE", Wide(doneFile).c_str());
 }
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {

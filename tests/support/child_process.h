@@ -35,6 +35,24 @@ ChildResult RunCommandLine(const std::wstring& program, const std::wstring& comm
 // Starts a Linux program through Wine's start of native executables
 // ({"/bin/ln", "-s", ...}). It cannot be waited on: look for its effect.
 bool StartUnix(const std::vector<std::string>& argv);
+// The command line StartUnix starts argv with.
+std::wstring UnixCommandLine(const std::vector<std::string>& argv);
+
+// A text in single quotes for the Linux shell.
+std::string ShellQuote(const std::string& text);
+
+// Runs script with the Linux shell (/bin/sh -c) and waits for its end,
+// which it marks by writing its status to a file of its own last (in
+// statusFolder, by default the temporary folder): the script's exit status,
+// or -1 when it did not start or end in time.
+int RunUnixShell(const std::string& script, DWORD timeoutMs = 30000, const std::string& statusFolder = "");
+
+// For kt_host's "@first" callback, through this process's environment (a
+// host started later inherits it): the Linux shell script it runs at its
+// first call, and the file (a Windows path in an existing folder) that the
+// script makes once it has ended, whatever its outcome. An empty script
+// takes both away again.
+bool SetFirstReportScript(const std::string& script, const std::string& doneFile);
 
 // Polls done() every 10 ms until it is true (true) or the time is up (false).
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
