@@ -106,9 +106,8 @@ std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, 
 bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name,
                              PendingRemovals* pending) noexcept {
     try {
-        // A folder on the way swapped for a link since the file was opened:
-        // a rename would reach another file of that name.
-        // Or the file's own name swapped for a link while it was open.
+        // A folder on the way, or the file's own name, swapped for a link
+        // since the file was opened: a rename would reach another file.
         if (!folder.IsStillAtItsPath() || !folder.StillNames(file.get(), name)) {
             TraceLog("SecureDelete its name now leads elsewhere, left in place");
             return false;
