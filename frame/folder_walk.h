@@ -180,6 +180,13 @@ public:
     // the handle would rename a file of the same name where the link leads.
     [[nodiscard]] bool IsStillAtItsPath() const noexcept;
 
+    // Whether name in this folder still leads to the open child itself, as
+    // it was opened (a link as a link, anything else with no link on the
+    // way). Wine renames a handle's file by the name it was opened by: once
+    // that name has been swapped for a link, a rename through the handle
+    // would move the link, and what it leads to would go in the file's place.
+    [[nodiscard]] bool StillNames(HANDLE child, std::wstring_view name) const;
+
     // Removes a marked link entry as itself, never its target; false for a
     // hidden link (it stays) and when it is gone another way.
     [[nodiscard]] bool RemoveLink(const FolderEntry& entry) const noexcept;

@@ -106,9 +106,9 @@ std::wstring RenameThroughLetters(const frame::HeldFolder& folder, HANDLE file, 
 bool RemoveUnderObscuredName(const frame::HeldFolder& folder, UniqueFile file, const std::wstring& name,
                              PendingRemovals* pending) noexcept {
     try {
-        // A folder on the way swapped for a link since the file was opened:
-        // a rename would reach another file of that name.
-        if (!folder.IsStillAtItsPath()) {
+        // A folder on the way, or the file's own name, swapped for a link
+        // since the file was opened: a rename would reach another file.
+        if (!folder.IsStillAtItsPath() || !folder.StillNames(file.get(), name)) {
             TraceLog("SecureDelete its name now leads elsewhere, left in place");
             return false;
         }
@@ -469,8 +469,16 @@ std::uint32_t PendingRemovals::Release() noexcept {
         held_.clear();
         for (const Child& child : waiting) Hold(child.current, +1);
         std::sort(waiting.begin(), waiting.end(), [](const Child& a, const Child& b) { return a.next > b.next; });
+        // The folder's walk went on while they waited: the folder's path,
+        // or a waiting child's name, may lead elsewhere by now. Such a child
+        // stays as far as it got.
+        const bool atItsPath = waiting.empty() || folder_.IsStillAtItsPath();
         for (Child& child : waiting) {
-            Advance(child);
+            if (atItsPath && folder_.StillNames(child.handle.get(), child.current)) {
+                Advance(child);
+            } else {
+                child.next = L'Z' + 1;
+            }
             if (child.next <= L'Z') {
                 // Still held by what is not this folder's to let go: it
                 // stays as far as it got, and goes.
@@ -501,7 +509,9 @@ bool RemoveFolderUnderObscuredName(const frame::HeldFolder& parent, const std::w
         // the names they had there.
         folder->FlushEntries();
         UniqueFile deletable = folder->OpenSelfForRemoval();
-        if (!deletable) return false;
+        // Its name in the parent swapped for a link meanwhile: a rename
+        // would move the link.
+        if (!deletable || !parent.StillNames(deletable.get(), name)) return false;
         if (pending != nullptr) return pending->Take(std::move(deletable), name, folder);
         const std::wstring finalName = RenameThroughLetters(parent, deletable.get(), name);
         if (folder->RemoveThrough(deletable.get())) return true;

@@ -125,8 +125,10 @@ void WipeEntries(const HeldFolder& folder, const std::vector<FolderEntry>& entri
     for (const FolderEntry* entry : folders.Of(entries)) {
         if (!entry->IsFolderEntry()) continue;
         if (entry->kind == EntryKind::kLink) {
-            // Never entered; where folders go, it goes as a link.
-            if (RemoveFolders != 0) (void)folder.RemoveLink(*entry);
+            // Never entered; where folders go, it goes as a link. One that
+            // stays (Wine cannot remove a Linux folder link as itself) is
+            // left where the caller asked for it to go.
+            if (RemoveFolders != 0 && !folder.RemoveLink(*entry)) ++walk.summary.left;
             continue;
         }
         HeldFolder child;
