@@ -495,27 +495,18 @@ bool HeldFolder::IsStillAtItsPath() const noexcept {
 }
 
 bool HeldFolder::StillNames(HANDLE child, std::wstring_view name) const {
-    FileFacts own;
-    if (!QueryFileFacts(child, kFactsAttributes, &own)) {
-        HandleInformation information;
-        if (!InformationOf(child, &information)) return false;
-        own.index = information.identity.index;
-        own.attributes = information.attributes;
-    }
+    HandleInformation own;
+    if (!FactsOf(child, identity_.volume, kFactsAttributes, &own)) return false;
     // A volume without file indexes cannot tell: the name is taken as it is.
-    if (own.index == 0) return true;
+    if (own.identity.index == 0) return true;
     DWORD error = ERROR_SUCCESS;
     const UniqueFile named(
         OpenRelative(handle_.get(), name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, RelativeOpen::kAny, &error));
-    if (!named) return false;
-    FileFacts now;
-    if (!QueryFileFacts(named.get(), kFactsAttributes, &now)) {
-        HandleInformation information;
-        if (!InformationOf(named.get(), &information)) return false;
-        now.index = information.identity.index;
-        now.attributes = information.attributes;
+    HandleInformation now;
+    if (!named || !FactsOf(named.get(), identity_.volume, kFactsAttributes, &now)) return false;
+    if (now.identity.index != own.identity.index || IsReparsePoint(now.attributes) != IsReparsePoint(own.attributes)) {
+        return false;
     }
-    if (now.index != own.index || IsReparsePoint(now.attributes) != IsReparsePoint(own.attributes)) return false;
     // A link the platform lists as a plain file reaches the same index
     // from another place, which the platform renders.
     const std::wstring rendered = FinalPathOfHandle(named.get());
