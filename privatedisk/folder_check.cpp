@@ -55,7 +55,8 @@ std::vector<frame::HeldFolder> SystemOwnedFolders() {
     }
     for (const std::wstring& folder : folders) {
         frame::HeldFolder opened;
-        if (!folder.empty() && frame::HeldFolder::Open(frame::FullPathOf(folder), &opened) == frame::OpenOutcome::kOpened) {
+        if (folder.empty()) continue;
+        if (frame::HeldFolder::Open(frame::FullPathOf(folder), &opened) == frame::OpenOutcome::kOpened) {
             held.push_back(std::move(opened));
         }
     }
@@ -66,7 +67,8 @@ std::vector<frame::HeldFolder> SystemOwnedFolders() {
 // folders. Levels that cannot be opened (a folder not made yet) are passed.
 bool TextLiesIn(const std::wstring& path, const std::vector<frame::HeldFolder>& owned) {
     std::wstring level = path;
-    while (!level.empty()) {
+    // Up to, not including, the drive itself.
+    while (!level.empty() && level.back() != L':') {
         frame::HeldFolder opened;
         if (frame::HeldFolder::Open(level, &opened) == frame::OpenOutcome::kOpened) {
             for (const frame::HeldFolder& folder : owned) {

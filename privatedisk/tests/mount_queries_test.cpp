@@ -199,7 +199,8 @@ TEST(UnmountDiskFlag, NeverWrittenThroughALinkInItsPlace) {
     ASSERT_TRUE(MakeFolders(sandbox / "appdata\\Quenfold"));
     ASSERT_TRUE(WriteFileBytes(target, content));
     ASSERT_TRUE(MakeDirectoryLink(config, target));
-    const std::vector<std::string> calls[] = {{"SetUnmountDiskFlag", "0"}, {"SetUnmountDiskFlag", "1"}, {"CheckUnmountDisk"}};
+    const std::vector<std::string> calls[] = {
+        {"SetUnmountDiskFlag", "0"}, {"SetUnmountDiskFlag", "1"}, {"CheckUnmountDisk"}};
     for (const std::vector<std::string>& call : calls) {
         SCOPED_TRACE(call[0]);
         const unsigned code = sandbox.Run(call).code;
