@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "frame/file_actions.h"
 #include "frame/fixed_text.h"
 #include "frame/host_folder.h"
 #include "frame/host_text.h"
@@ -97,6 +98,18 @@ std::string SystemFolder() { return Fitting(Spelled(frame::SystemFolder()), 256)
 bool IsExistingFolder(const std::string& path) noexcept {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool OwnFileOrNothingAt(const std::wstring& folder, const std::wstring& name) noexcept {
+    try {
+        const std::wstring held = frame::FullPathOf(folder);
+        if (held.empty()) return false;
+        if (frame::IsOwnFileAt(held, name)) return true;
+        (void)frame::DeleteNamedFile(held, name);
+        return !frame::PathExists(JoinName(held, name));
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace kestrune::privatedisk

@@ -56,4 +56,10 @@ std::string SystemFolder();
 
 [[nodiscard]] bool IsExistingFolder(const std::string& path) noexcept;
 
+// Makes the name in the folder (a place other programs of the user write to)
+// ready to be written as the folder's own file: a link or any other entry
+// than the folder's own file is removed as itself, never followed. False
+// when something other than the folder's own file is still there.
+[[nodiscard]] bool OwnFileOrNothingAt(const std::wstring& folder, const std::wstring& name) noexcept;
+
 }  // namespace kestrune::privatedisk

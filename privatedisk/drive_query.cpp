@@ -71,7 +71,11 @@ std::wstring EnumDrivesFile() {
 DriveQuery QueryUsedDrives(const std::string& folder, std::string* letters) {
     const std::wstring file = EnumDrivesFile();
     // Without the temporary folder no answer can come: nothing is started.
-    if (file.empty()) return DriveQuery::kNoAnswer;
+    // Nor through a link planted in the answer file's place: the reset and
+    // the helper's answer would be written into the file it leads to.
+    if (file.empty() || !OwnFileOrNothingAt(frame::SystemTempPath(), WideName(kEnumDrivesFileName))) {
+        return DriveQuery::kNoAnswer;
+    }
     // An answer left from an earlier query must not count for this one.
     (void)WriteProfileText(file, kEnumDrivesSection, kEnumDrivesKey, "none");
     const std::string parameter = LauncherParameter(folder + kDriveHelperName, kEnumDrivesArgument);

@@ -13,7 +13,9 @@ namespace kestrune::privatedisk {
 // of the folders the system and the user keep (the profile, the Windows and
 // system folders, the temporary folder, the user's and the common special
 // folders such as Desktop and Documents) nor a folder that holds one of
-// them; compared by what they are, not by their spelling. nullopt otherwise:
+// them, nor a folder inside the Windows folder or a program files folder (as
+// written, or where a link on the way leads); compared by what they are,
+// not by their spelling. nullopt otherwise:
 // the private disk then acts on nothing.
 [[nodiscard]] std::optional<std::string> UsableFolderPath(const std::wstring& recorded);
 

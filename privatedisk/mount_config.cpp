@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include "frame/host_text.h"
 #include "frame/path_text.h"
 #include "frame/trace_log.h"
 #include "kestrune.h"
 #include "privatedisk/disk_files.h"
+#include "privatedisk/folder_check.h"
 #include "privatedisk/hide_folder.h"
 #include "privatedisk/private_folders.h"
 #include "privatedisk/privatedisk_codes.h"
@@ -64,8 +66,12 @@ ResultCode CreateMountPath(int index) {
     if (!FitsPathBuffer(path.size())) return kCreateMountPathNoDocuments;
 
     (void)::CreateDirectoryA(path.c_str(), nullptr);  // an existing folder is fine
-    (void)HideFolder(path.c_str(), 0);
-    if (HideFolder(path.c_str(), 1) == 0) {
+    // A link in the folder's place may lead to a folder the private disk
+    // never acts on: that one is neither revealed nor hidden.
+    std::wstring widePath;
+    const bool usable = frame::WideFromHost(path, &widePath) && UsableFolderPath(widePath).has_value();
+    if (usable) (void)HideFolder(path.c_str(), 0);
+    if (!usable || HideFolder(path.c_str(), 1) == 0) {
         frame::TraceLog("CreateMountPath Tessark_HideIt failed!");
         frame::TraceLog(path);
     }

@@ -71,7 +71,9 @@ std::optional<std::wstring> ProductFolder(bool create) {
 ResultCode SetStartFlag(int flag) {
     const std::optional<std::wstring> folder = ProductFolder(true);
     if (!folder) return kSetUnmountDiskFlagNoAppData;
-    if (!WriteProfileText(JoinName(*folder, kConfigFileName), kFlagSection, kStartKey, flag != 0 ? "1" : "0")) {
+    // Never through a link in the file's place, into the file it leads to.
+    if (!OwnFileOrNothingAt(*folder, kConfigFileName) ||
+        !WriteProfileText(JoinName(*folder, kConfigFileName), kFlagSection, kStartKey, flag != 0 ? "1" : "0")) {
         return kSetUnmountDiskFlagNotWritten;
     }
     return kSuccess;

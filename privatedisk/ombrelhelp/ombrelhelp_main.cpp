@@ -46,7 +46,9 @@ int EnumDrives() {
     }
     const std::wstring file = JoinName(temp, WideName(kEnumDrivesFileName));
     const std::string letters = LettersOfDriveMask(::GetLogicalDrives());
-    if (!WriteProfileText(file, kEnumDrivesSection, kEnumDrivesKey, letters.c_str())) {
+    // Never through a link in the answer's place, into the file it leads to.
+    if (!OwnFileOrNothingAt(temp, WideName(kEnumDrivesFileName)) ||
+        !WriteProfileText(file, kEnumDrivesSection, kEnumDrivesKey, letters.c_str())) {
         ReportProblem("OmbrelHelp: cannot write " + frame::HostTextOf(file));
         return kExitWriteFailed;
     }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <shlobj.h>
+
 #include "privatedisk/mount_config.h"
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/child_process.h"
@@ -82,6 +84,27 @@ TEST_F(CreateMountPathTest, HidingFailureIsTracedAndTheRecordWrittenAllTheSame) 
     EXPECT_EQ(ReadIni(MountFile(), "PVF_MyAudio", "path"), folder);
     EXPECT_EQ(ReadIni(MountFile(), "PVF_MyAudio", "driver"), "none");
     EXPECT_EQ(ReadFileOrEmpty(folder), "in the way");
+}
+
+// A link where a private folder belongs, to a folder the private disk never
+// acts on: neither revealed nor hidden (the record is written; the mapping
+// calls refuse it).
+TEST_F(CreateMountPathTest, LinkToAFolderNeverUsedIsLeftAsItIs) {
+    const std::string windows = KnownFolder(CSIDL_WINDOWS);
+    const std::string targets[] = {KnownFolder(CSIDL_DESKTOPDIRECTORY), windows, windows + "\\inf", "C:\\"};
+    for (int index = 0; index < 4; ++index) {
+        const std::string& target = targets[index];
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(FolderExists(target));
+        const AttributesGuard keep(target);
+        const std::string folder = documents_ + "\\" + kKeys[index];
+        ASSERT_TRUE(MakeDirectoryLink(folder, target));
+        const DWORD attributes = Attributes(target);
+        EXPECT_EQ(CreateMountPath(index), 0u);
+        EXPECT_EQ(Attributes(target), attributes);
+        EXPECT_EQ(ReadIni(MountFile(), kKeys[index], "path"), folder);
+        EXPECT_EQ(ReadIni(MountFile(), kKeys[index], "driver"), "none");
+    }
 }
 
 TEST_F(CreateMountPathTest, RecordThatCannotBeWrittenIsTracedAndReported) {

@@ -340,13 +340,18 @@ TEST(MountDisk, RecordedPathsThatAreNeverUsed) {
     const std::string profile = KnownFolder(CSIDL_PROFILE);
     const std::string windows = KnownFolder(CSIDL_WINDOWS);
     ASSERT_FALSE(desktop.empty() || profile.empty() || windows.empty());
+    // Folders of the system's own, below the folders that are never used.
+    const std::string drivers = windows + "\\inf";
+    const std::string programs = KnownFolder(CSIDL_PROGRAM_FILES) + "\\Common Files";
+    ASSERT_TRUE(FolderExists(drivers) && FolderExists(programs));
     // The sandbox's own long name has a short form of its own.
     char shortName[MAX_PATH] = {};
     ASSERT_NE(::GetShortPathNameA(sandbox.folder().c_str(), shortName, sizeof shortName), 0u);
     ASSERT_NE(std::string(shortName), sandbox.folder());
     // Each of these could be hidden by a mistake; they are put back at the end.
     const AttributesGuard keep[] = {AttributesGuard(desktop), AttributesGuard(docs), AttributesGuard(profile),
-                                    AttributesGuard(windows), AttributesGuard(sandbox.folder())};
+                                    AttributesGuard(windows), AttributesGuard(sandbox.folder()),
+                                    AttributesGuard(drivers), AttributesGuard(programs)};
     std::string slashed = docs + "\\PVF_MyDocument";
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
     // Its first 259 characters name another folder of the documents folder.
@@ -369,6 +374,9 @@ TEST(MountDisk, RecordedPathsThatAreNeverUsed) {
         {"a folder that holds the documents folder", sandbox.folder()},
         {"the same by its short name", shortName},
         {"a link to the Desktop", sandbox / "linked"},
+        {"a folder of the Windows folder", drivers},
+        {"a folder of the program files", programs},
+        {"a link to a folder of the Windows folder", sandbox / "linkedDrivers"},
         {"a drive root", "C:\\"},
         {"a switch", "/d"},
         {"forward slashes", slashed},
@@ -390,6 +398,7 @@ TEST(MountDisk, RecordedPathsThatAreNeverUsed) {
         {{"CheckUnmountDisk"}, "Q:", 0},  // the reset's own result is not reported
     };
     ASSERT_TRUE(MakeDirectoryLink(sandbox / "linked", desktop));
+    ASSERT_TRUE(MakeDirectoryLink(sandbox / "linkedDrivers", drivers));
     ASSERT_TRUE(MakeFolders(sandbox / "appdata\\Quenfold"));
     const std::string config = sandbox / "appdata\\Quenfold\\config.ini";
     for (const Case& c : cases) {

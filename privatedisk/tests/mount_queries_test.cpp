@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "privatedisk/tests/disk_sandbox.h"
 #include "tests/support/child_process.h"
@@ -184,6 +185,30 @@ TEST(UnmountDiskFlag, SetWritesTheStartFlag) {
     OpenFileHold hold(config, 0);
     ASSERT_TRUE(hold.ok());
     EXPECT_EQ(sandbox.Run({"SetUnmountDiskFlag", "0"}).code, 0x0971A001u);
+}
+
+// config.ini, a link to a file elsewhere planted in the user's application
+// data: the start flag is never written into the file the link leads to
+// (removed as itself the flag is written; where the platform cannot remove
+// the link, as Wine, the write fails).
+TEST(UnmountDiskFlag, NeverWrittenThroughALinkInItsPlace) {
+    DiskSandbox sandbox({.launchers = false, .helper = false});
+    const std::string config = sandbox / "appdata\\Quenfold\\config.ini";
+    const std::string target = sandbox / "outside.ini";
+    const std::string content = "[Flag]\r\nstart=1\r\n";
+    ASSERT_TRUE(MakeFolders(sandbox / "appdata\\Quenfold"));
+    ASSERT_TRUE(WriteFileBytes(target, content));
+    ASSERT_TRUE(MakeDirectoryLink(config, target));
+    const std::vector<std::string> calls[] = {
+        {"SetUnmountDiskFlag", "0"}, {"SetUnmountDiskFlag", "1"}, {"CheckUnmountDisk"}};
+    for (const std::vector<std::string>& call : calls) {
+        SCOPED_TRACE(call[0]);
+        const unsigned code = sandbox.Run(call).code;
+        EXPECT_TRUE(code == 0 || code == 0x0971A001u) << std::hex << code;
+        EXPECT_EQ(ReadFileOrEmpty(target), content);
+    }
+    const std::string unixLink = UnixPath(config);
+    if (!unixLink.empty()) StartUnix({"/bin/rm", "-f", unixLink});
 }
 
 TEST(UnmountDiskFlag, ApplicationDataFolderThatCannotBeHad) {
