@@ -19,6 +19,8 @@ inline constexpr DWORD kRegStringBufferSize = 256;  // ReadRegString keeps at mo
 
 // The platform's status: 0 when the key and everything below it is gone.
 // An absent or empty subkey path is refused (it would name the root itself).
+// A symbolic link, the named key or one below it, is deleted as the link:
+// the key it leads to stays.
 [[nodiscard]] LONG DeleteRegTree(const char* subKey, HKEY root) noexcept;
 
 // 0 written; -1 when the key does not exist or the value cannot be set. The
