@@ -26,6 +26,7 @@ bool Open(HKEY root, const char* subKey, REGSAM access, UniqueKey& key) noexcept
 
 // The longest key name the registry holds, and how deep keys nest.
 constexpr DWORD kMaxKeyNameUnits = 255;
+constexpr DWORD kMaxValueNameUnits = 16383;
 constexpr int kMaxKeyDepth = 512;
 
 using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
@@ -198,6 +199,48 @@ int EnumRegValueName(const char* subKey, DWORD index, char* out, DWORD capacity,
         if (fitting++ == index) return 1;
     }
     return 0;
+}
+
+bool ListRegValues(const char* subKey, HKEY root, std::vector<RegValue>* values) noexcept {
+    if (values == nullptr) return false;
+    values->clear();
+    UniqueKey key;
+    if (!Open(root, subKey, KEY_QUERY_VALUE, key)) return false;
+    try {
+        DWORD longestName = 0;
+        DWORD longestData = 0;
+        if (::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               &longestName, &longestData, nullptr, nullptr) != ERROR_SUCCESS) {
+            return true;
+        }
+        std::vector<wchar_t> name(static_cast<std::size_t>(longestName) + 1);
+        std::vector<BYTE> data(std::min<DWORD>(longestData, kLongValueLimit) + sizeof(wchar_t));
+        for (DWORD index = 0;; ++index) {
+            DWORD nameLength = static_cast<DWORD>(name.size());
+            DWORD size = static_cast<DWORD>(data.size());
+            DWORD type = REG_NONE;
+            LONG status = ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+            if (status == ERROR_MORE_DATA) {
+                // The value grew since the key was asked: once more with all
+                // the room a name and a value read whole take.
+                name.resize(kMaxValueNameUnits + 1);
+                data.resize(kLongValueLimit + sizeof(wchar_t));
+                nameLength = static_cast<DWORD>(name.size());
+                size = static_cast<DWORD>(data.size());
+                status = ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+            }
+            if (status == ERROR_NO_MORE_ITEMS) break;
+            if (status != ERROR_SUCCESS) continue;  // passed over, as a value that cannot be read
+            RegValue value;
+            value.name.assign(name.data(), nameLength);
+            value.type = type;
+            value.data.assign(data.begin(), data.begin() + std::min<std::size_t>(size, data.size()));
+            values->push_back(std::move(value));
+        }
+        return true;
+    } catch (...) {
+        return true;  // out of memory: the values listed so far
+    }
 }
 
 }  // namespace kestrune::frame

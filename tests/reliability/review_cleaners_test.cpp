@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,48 @@ TEST(ReviewCleaners, ARegistryLinkInAKeyACleanerDeletesGoesAsALink) {
     }
     DeleteKeyTree(user, victim);
     DeleteKeyTree(user, app);
+}
+
+bool SetWideString(HKEY root, const std::string& path, const std::wstring& name, const std::wstring& text) {
+    kestrune::UniqueKey key;
+    if (::RegCreateKeyExW(root, Wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    return ::RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+std::vector<std::string> ReportedNames(const std::string& output) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while ((at = output.find("item ", at)) != std::string::npos) {
+        const std::size_t end = output.find('|', at);
+        names.push_back(output.substr(at + 5, end - at - 5));
+        at = end;
+    }
+    return names;
+}
+
+TEST(ReviewCleaners, TypedAddressesAreReportedAsTheirOwnValuesHold) {
+    ScratchProfile profile;
+    profile.Fill();
+    const HKEY user = HKEY_CURRENT_USER;
+    const std::string typed = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+    DeleteKeyTree(user, typed);
+    // A value whose name the code page cannot spell beside one named as
+    // that name's nearest spelling, and an address the code page cannot
+    // spell either.
+    ASSERT_TRUE(SetWideString(user, typed, L"a", L"http://other.example/"));
+    ASSERT_TRUE(SetWideString(user, typed, L"\u0101", L"http://typed.example/"));
+    ASSERT_TRUE(SetWideString(user, typed, L"url1", L"http://\u0101.example/"));
+
+    const ChildResult child = profile.Run("Call", {"ScanLocalUserInternetTypedUrls", "@cb"});
+
+    std::vector<std::string> names = ReportedNames(child.output);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"http://?.example/", "http://other.example/", "http://typed.example/"}))
+        << child.output;
 }
 
 }  // namespace
