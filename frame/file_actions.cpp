@@ -203,6 +203,31 @@ bool IsOwnFileAt(const std::wstring& folderPath, std::wstring_view name) noexcep
     }
 }
 
+bool AreOwnFilesOrAbsentAt(const std::wstring& folderPath, const std::vector<std::wstring>& names) noexcept {
+    try {
+        HeldFolder folder;
+        if (!OpenedFolderAt(folderPath, &folder)) return false;
+        for (const std::wstring& name : names) {
+            if (!IsPlainEntryName(name)) return false;
+            FolderEntry entry;
+            DWORD error = ERROR_SUCCESS;
+            if (!folder.Find(name, &entry, &error)) {
+                if (error == ERROR_FILE_NOT_FOUND) continue;  // nothing of that name
+                return false;
+            }
+            HeldFile file;
+            if (entry.kind != EntryKind::kFile ||
+                folder.OpenFile(entry, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &file) !=
+                    OpenOutcome::kOpened) {
+                return false;
+            }
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool IsSameFolder(const HeldFolder& a, const HeldFolder& b) noexcept {
     return SameIdentity(a.identity(), b.identity());
 }

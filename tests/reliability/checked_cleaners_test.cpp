@@ -151,6 +151,57 @@ TEST(CheckedCleaners, FilesACleanerNamesAreDeletedOnlyAsThemselves) {
     }
 }
 
+TEST(CheckedCleaners, ADatabasesCompanionFilesThatAreLinksLeaveTheirTargetsAlone) {
+    ScratchProfile profile;
+    const std::string outside = profile / "outside";
+    const std::string fixtures = ProgramFolder() + "fixtures\\";
+    const std::string firefox = profile.Folder("AppData") + "\\Mozilla\\Firefox\\Profiles\\k3x9.default\\";
+    const std::string chrome = profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default\\";
+    const std::string firefoxFixture =
+        fixtures + "firefox-profiles\\Roaming\\Mozilla\\Firefox\\Profiles\\0m7rogst.default-esr\\";
+    const std::string chromeFixture = fixtures + "chrome-profile\\Local\\Google\\Chrome\\User Data\\Default\\";
+    struct Case {
+        const char* label;
+        std::string database;  // copied from the fixture, changed in place by the call
+        std::string fixture;
+        std::vector<std::string> companions;  // each made a file link to a file of its own outside
+        std::vector<std::string> call;
+    };
+    const Case cases[] = {
+        // Firefox keeps its databases in write-ahead mode.
+        {"Firefox's places", firefox + "places.sqlite", firefoxFixture + "places.sqlite",
+         {"-wal", "-shm", "-journal"}, {"Firefox_Delete_History", "BrownHistory"}},
+        {"Firefox's icons", firefox + "favicons.sqlite", firefoxFixture + "favicons.sqlite",
+         {"-wal", "-shm", "-journal"}, {"Firefox_Delete_History", "BrownHistory"}},
+        {"Chrome's history", chrome + "History", chromeFixture + "History", {"-journal", "-wal", "-shm"},
+         {"Google_Delete_History", "BrownHistory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        profile.Fill();
+        RemoveTree(outside);
+        ASSERT_TRUE(MakeFolders(outside));
+        ASSERT_TRUE(!FileExists(c.database) || ::DeleteFileA(c.database.c_str()));
+        ASSERT_TRUE(CopyFileTo(c.fixture, c.database)) << c.fixture;
+        for (const std::string& companion : c.companions) {
+            const std::string target = outside + "\\target" + companion;
+            ASSERT_TRUE(WriteFileBytes(target, std::string(40000, 'k')));
+            ASSERT_TRUE(!FileExists(c.database + companion) || ::DeleteFileA((c.database + companion).c_str()));
+            ASSERT_TRUE(MakeFileLink(c.database + companion, target)) << companion;
+        }
+        Snapshot before;
+        AddTree(&before, "outside", outside);
+
+        const ChildResult child = profile.Run("Call", c.call);
+
+        Snapshot after;
+        AddTree(&after, "outside", outside);
+        const SnapshotDiff diff = Compare(before, after);
+        EXPECT_TRUE(diff.empty()) << "through a companion link:" << Describe(diff) << "\n" << child.output;
+        for (const std::string& companion : c.companions) ASSERT_TRUE(RemoveUnixLink(c.database + companion));
+    }
+}
+
 TEST(CheckedCleaners, ADefinitionEntryLongerThanItsBufferIsSkippedNeverCut) {
     ScratchProfile profile;
     profile.Fill();
