@@ -49,6 +49,11 @@ std::uint32_t ClearChromeHistory() {
     if (!LocalAppData(&localAppData)) return 0;
     const std::wstring profile = frame::FullPathOf(localAppData + kProfileBelowLocalAppData);
     if (profile.empty()) return 0;
+    // The profile folder is a cleaner's folder too: one that is, for what it
+    // is, a root, the user's profile or the Windows folder holds no
+    // browser's files of these names.
+    frame::HeldFolder held;
+    if (frame::OpenCleanerFolder(profile, &held) == frame::CleanerFolder::kProtected) return 0;
     for (const wchar_t* jumpList : kJumpListFolders) {
         CollectFolder(profile + jumpList);
         if (CancelRequested()) return 0;

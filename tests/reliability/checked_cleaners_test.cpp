@@ -47,7 +47,9 @@ TEST(CheckedCleaners, ACleanersOwnFolderThatLinksToADriveRootIsLeftAlone) {
     const auto fill = [&] {
         ::SetFileAttributesA((driveFolder + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_TRUE(MakeTree(driveFolder, {"keep.txt", "readonly.txt", "report.lnk", "f_000001", "sub\\deep.txt",
-                                           "History.IE5\\index.dat"}));
+                                           "History.IE5\\index.dat", "Top Sites", "Visited Links",
+                                           "JumpListIcons\\icon.ico", "work.default\\cookies.sqlite",
+                                           "work.default\\downloads.json"}));
         ::SetFileAttributesA((driveFolder + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     };
     fill();
@@ -65,6 +67,10 @@ TEST(CheckedCleaners, ACleanersOwnFolderThatLinksToADriveRootIsLeftAlone) {
         {"Internet history", profile.Folder("History"), {"DeleteLocalUserInternetBroHistory"}},
         {"Chrome's cache", profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default\\Cache",
          {"Google_Delete_History", "TempDir"}},
+        {"Chrome's profile", profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default",
+         {"Google_Delete_History", "BrownHistory"}},
+        {"Firefox's profiles", profile.Folder("AppData") + "\\Mozilla\\Firefox\\Profiles",
+         {"Firefox_Delete_History", "Cookies", ";", "Firefox_Delete_History", "DownHistory"}},
         {"cookies", profile.Folder("Cookies"), {"DeleteLocalUserInternetCookies"}},
         {"recent documents", profile.Folder("Recent"), {"DeleteLocalUserDocument", "@cb"}},
         // A listing, which clears the read-only attribute of what it lists.
