@@ -42,7 +42,8 @@ const KeyDeletion& NativeKeyDeletion() noexcept {
         KeyDeletion found;
         const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
         if (ntdll != nullptr) {
-            found.remove = reinterpret_cast<NtDeleteKeyFn>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtDeleteKey")));
+            found.remove =
+                reinterpret_cast<NtDeleteKeyFn>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtDeleteKey")));
             found.toError = reinterpret_cast<StatusToErrorFn>(
                 reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
         }
@@ -219,7 +220,8 @@ bool ListRegValues(const char* subKey, HKEY root, std::vector<RegValue>* values)
             DWORD nameLength = static_cast<DWORD>(name.size());
             DWORD size = static_cast<DWORD>(data.size());
             DWORD type = REG_NONE;
-            LONG status = ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+            LONG status =
+                ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
             if (status == ERROR_MORE_DATA) {
                 // The value grew since the key was asked: once more with all
                 // the room a name and a value read whole take.
@@ -227,7 +229,8 @@ bool ListRegValues(const char* subKey, HKEY root, std::vector<RegValue>* values)
                 data.resize(kLongValueLimit + sizeof(wchar_t));
                 nameLength = static_cast<DWORD>(name.size());
                 size = static_cast<DWORD>(data.size());
-                status = ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+                status =
+                    ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
             }
             if (status == ERROR_NO_MORE_ITEMS) break;
             if (status != ERROR_SUCCESS) continue;  // passed over, as a value that cannot be read

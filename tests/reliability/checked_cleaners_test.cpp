@@ -48,7 +48,7 @@ TEST(CheckedCleaners, ACleanersOwnFolderThatLinksToADriveRootIsLeftAlone) {
         ::SetFileAttributesA((driveFolder + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_TRUE(MakeTree(driveFolder, {"keep.txt", "readonly.txt", "report.lnk", "f_000001", "sub\\deep.txt",
                                            "History.IE5\\index.dat", "Top Sites", "Visited Links",
-                                           "JumpListIcons\\icon.ico", "work.default\\cookies.sqlite",
+                                           "JumpListIcons\\icon.ico", "Cache\\data_0", "work.default\\cookies.sqlite",
                                            "work.default\\downloads.json"}));
         ::SetFileAttributesA((driveFolder + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     };
@@ -68,7 +68,7 @@ TEST(CheckedCleaners, ACleanersOwnFolderThatLinksToADriveRootIsLeftAlone) {
         {"Chrome's cache", profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default\\Cache",
          {"Google_Delete_History", "TempDir"}},
         {"Chrome's profile", profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default",
-         {"Google_Delete_History", "BrownHistory"}},
+         {"Google_Delete_History", "BrownHistory", ";", "Google_Delete_History", "TempDir"}},
         {"Firefox's profiles", profile.Folder("AppData") + "\\Mozilla\\Firefox\\Profiles",
          {"Firefox_Delete_History", "Cookies", ";", "Firefox_Delete_History", "DownHistory"}},
         {"cookies", profile.Folder("Cookies"), {"DeleteLocalUserInternetCookies"}},
