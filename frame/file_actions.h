@@ -69,7 +69,8 @@ enum class TreeRemoval {
 
 // True when name in the folder at folderPath is a file of that folder's own,
 // for what is opened by its path afterwards (a database): no link of either
-// form, no folder. False also when there is nothing of that name.
+// form, no folder, no data with other names too (a hard link). False also
+// when there is nothing of that name.
 [[nodiscard]] bool IsOwnFileAt(const std::wstring& folderPath, std::wstring_view name) noexcept;
 
 // True when each of the names in the folder at folderPath is either

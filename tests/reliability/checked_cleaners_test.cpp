@@ -208,6 +208,46 @@ TEST(CheckedCleaners, ADatabasesCompanionFilesThatAreLinksLeaveTheirTargetsAlone
     }
 }
 
+TEST(CheckedCleaners, ADatabaseWhoseDataHaveOtherNamesIsLeftAlone) {
+    ScratchProfile profile;
+    const std::string outside = profile / "outside";
+    const std::string fixtures = ProgramFolder() + "fixtures\\";
+    struct Case {
+        const char* label;
+        std::string database;  // made a second name of a copy of the fixture outside
+        std::string fixture;
+        std::vector<std::string> call;
+    };
+    const Case cases[] = {
+        {"Firefox's places",
+         profile.Folder("AppData") + "\\Mozilla\\Firefox\\Profiles\\k3x9.default\\places.sqlite",
+         fixtures + "firefox-profiles\\Roaming\\Mozilla\\Firefox\\Profiles\\0m7rogst.default-esr\\places.sqlite",
+         {"Firefox_Delete_History", "BrownHistory"}},
+        {"Chrome's history", profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default\\History",
+         fixtures + "chrome-profile\\Local\\Google\\Chrome\\User Data\\Default\\History",
+         {"Google_Delete_History", "BrownHistory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        profile.Fill();
+        RemoveTree(outside);
+        ASSERT_TRUE(MakeFolders(outside));
+        const std::string kept = outside + "\\kept.sqlite";
+        ASSERT_TRUE(CopyFileTo(c.fixture, kept));
+        ASSERT_TRUE(!FileExists(c.database) || ::DeleteFileA(c.database.c_str()));
+        ASSERT_TRUE(::CreateHardLinkA(c.database.c_str(), kept.c_str(), nullptr)) << ::GetLastError();
+        Snapshot before;
+        AddTree(&before, "outside", outside);
+
+        const ChildResult child = profile.Run("Call", c.call);
+
+        Snapshot after;
+        AddTree(&after, "outside", outside);
+        const SnapshotDiff diff = Compare(before, after);
+        EXPECT_TRUE(diff.empty()) << "through the database's other name:" << Describe(diff) << "\n" << child.output;
+    }
+}
+
 TEST(CheckedCleaners, ADefinitionEntryLongerThanItsBufferIsSkippedNeverCut) {
     ScratchProfile profile;
     profile.Fill();
