@@ -1,7 +1,7 @@
-// What the registry cleaners and the application eraser act on when the
-// user's own hive holds symbolic links: a key a cleaner deletes with all it
-// holds may hold a link to a key elsewhere, or be one. The link goes, the
-// key it leads to stays.
+// The registry cleaners and listings in a hive of the user's own making: a
+// key a cleaner deletes with all it holds may hold a symbolic link to a key
+// elsewhere, or be one (the link goes, the key it leads to stays), and a
+// listing of values reports each value's own data whatever its name.
 #include <gtest/gtest.h>
 
 #include <windows.h>
