@@ -24,6 +24,14 @@ constexpr const wchar_t* kHistoryFiles[] = {L"Visited Links", L"Current Tabs", L
 
 bool LocalAppData(std::wstring* folder) { return frame::SpecialFolder(CSIDL_LOCAL_APPDATA, folder); }
 
+// The profile folder is a cleaner's folder too: one that is, for what it
+// is, a root, the user's profile or the Windows folder holds no browser's
+// files or folders of these names.
+bool IsProtectedProfile(const std::wstring& profile) {
+    frame::HeldFolder held;
+    return frame::OpenCleanerFolder(profile, &held) == frame::CleanerFolder::kProtected;
+}
+
 // Empties ResultList and collects the selected files below the folder.
 void CollectFolder(const std::wstring& folder) {
     frame::ResultList().clear();
@@ -36,7 +44,7 @@ void CollectFolder(const std::wstring& folder) {
 
 std::uint32_t ClearChromeCache() {
     std::wstring localAppData;
-    if (!LocalAppData(&localAppData)) return 0;
+    if (!LocalAppData(&localAppData) || IsProtectedProfile(localAppData + kProfileBelowLocalAppData)) return 0;
     CollectFolder(localAppData + kCacheBelowLocalAppData);
     // The flag is looked at only after each deletion: a cancel during the
     // scan still lets the first collected file go.
@@ -49,6 +57,7 @@ std::uint32_t ClearChromeHistory() {
     if (!LocalAppData(&localAppData)) return 0;
     const std::wstring profile = frame::FullPathOf(localAppData + kProfileBelowLocalAppData);
     if (profile.empty()) return 0;
+    if (IsProtectedProfile(profile)) return 0;
     for (const wchar_t* jumpList : kJumpListFolders) {
         CollectFolder(profile + jumpList);
         if (CancelRequested()) return 0;

@@ -36,12 +36,16 @@ bool IsDatabaseName(std::wstring_view name) {
 }
 
 // The folder below a special folder, in full extended form with a trailing
-// backslash; false when the shell cannot give the special folder.
+// backslash; false when the shell cannot give the special folder, or when
+// the folder is, for what it is, a root, the profile or the Windows folder:
+// every folder there would be taken for a browser profile.
 bool ProfilesFolder(int csidl, const wchar_t* below, std::wstring* folder) {
     std::wstring special;
     if (!frame::SpecialFolder(csidl, &special)) return false;
     const std::wstring full = frame::FullPathOf(special + below);
     if (full.empty()) return false;
+    frame::HeldFolder held;
+    if (frame::OpenCleanerFolder(full, &held) == frame::CleanerFolder::kProtected) return false;
     *folder = JoinName(WithoutTrailingSeparators(full), L"");
     return true;
 }

@@ -177,11 +177,18 @@ private:
 // A database is changed in place through its path: only a file of the
 // profile's own, never a link the platform shows as a file, whose target
 // lies outside the profile.
+// The files the database engine makes beside a database, opens by their
+// names, writes and deletes (a rollback journal, a write-ahead log and its
+// shared memory) are each absent or the profile's own files too: written
+// through a link, the data it leads to would be overwritten and deleted.
 bool IsProfilesOwnFile(const std::wstring& path) {
     std::wstring_view folder;
     std::wstring_view name;
     if (!SplitLastName(path, &folder, &name)) return false;
-    return frame::IsOwnFileAt(std::wstring(folder), name);
+    std::vector<std::wstring> companions;
+    for (const wchar_t* suffix : {L"-journal", L"-wal", L"-shm"}) companions.push_back(std::wstring(name) + suffix);
+    return frame::IsOwnFileAt(std::wstring(folder), name) &&
+           frame::AreOwnFilesOrAbsentAt(std::wstring(folder), companions);
 }
 
 void ClearPlaces(const Sqlite& sqlite, const std::wstring& path) {

@@ -187,6 +187,20 @@ bool DeleteNamedFile(const std::wstring& folderPath, std::wstring_view name) noe
     }
 }
 
+namespace {
+
+// The listed file is what its name reaches (no link of either form) and
+// its data have no other name: what is written to it by its path changes
+// nothing reached from elsewhere.
+bool IsOwnFileEntry(const HeldFolder& folder, const FolderEntry& entry) {
+    HeldFile file;
+    return folder.OpenFile(entry, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &file,
+                           HeldFolder::FileCheck::kIdentity) == OpenOutcome::kOpened &&
+           file.links == 1;
+}
+
+}  // namespace
+
 bool IsOwnFileAt(const std::wstring& folderPath, std::wstring_view name) noexcept {
     try {
         if (!IsPlainEntryName(name)) return false;
@@ -195,9 +209,27 @@ bool IsOwnFileAt(const std::wstring& folderPath, std::wstring_view name) noexcep
         if (!OpenedFolderAt(folderPath, &folder) || !folder.Find(name, &entry) || entry.kind != EntryKind::kFile) {
             return false;
         }
-        HeldFile file;
-        return folder.OpenFile(entry, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &file) ==
-               OpenOutcome::kOpened;
+        return IsOwnFileEntry(folder, entry);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AreOwnFilesOrAbsentAt(const std::wstring& folderPath, const std::vector<std::wstring>& names) noexcept {
+    try {
+        HeldFolder folder;
+        if (!OpenedFolderAt(folderPath, &folder)) return false;
+        for (const std::wstring& name : names) {
+            if (!IsPlainEntryName(name)) return false;
+            FolderEntry entry;
+            DWORD error = ERROR_SUCCESS;
+            if (!folder.Find(name, &entry, &error)) {
+                if (error == ERROR_FILE_NOT_FOUND) continue;  // nothing of that name
+                return false;
+            }
+            if (entry.kind != EntryKind::kFile || !IsOwnFileEntry(folder, entry)) return false;
+        }
+        return true;
     } catch (...) {
         return false;
     }

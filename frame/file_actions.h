@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/folder_walk.h"
 
@@ -68,8 +69,15 @@ enum class TreeRemoval {
 
 // True when name in the folder at folderPath is a file of that folder's own,
 // for what is opened by its path afterwards (a database): no link of either
-// form, no folder. False also when there is nothing of that name.
+// form, no folder, no data with other names too (a hard link). False also
+// when there is nothing of that name.
 [[nodiscard]] bool IsOwnFileAt(const std::wstring& folderPath, std::wstring_view name) noexcept;
+
+// True when each of the names in the folder at folderPath is either
+// nothing at all or a file of that folder's own, as IsOwnFileAt asks: the
+// files a program makes beside one it opens by path (a database's journal).
+[[nodiscard]] bool AreOwnFilesOrAbsentAt(const std::wstring& folderPath,
+                                         const std::vector<std::wstring>& names) noexcept;
 
 // True when both held folders are one.
 [[nodiscard]] bool IsSameFolder(const HeldFolder& a, const HeldFolder& b) noexcept;

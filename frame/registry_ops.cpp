@@ -1,9 +1,8 @@
 #include "frame/registry_ops.h"
 
-#include <shlwapi.h>
-
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "frame/win_handle.h"
@@ -23,6 +22,74 @@ constexpr DWORD kMaxBytesPerNameCharacter = 3;
 bool Open(HKEY root, const char* subKey, REGSAM access, UniqueKey& key) noexcept {
     if (subKey == nullptr) return false;
     return ::RegOpenKeyExA(root, subKey, 0, access, key.put()) == ERROR_SUCCESS;
+}
+
+// The longest key name the registry holds, and how deep keys nest.
+constexpr DWORD kMaxKeyNameUnits = 255;
+constexpr DWORD kMaxValueNameUnits = 16383;
+constexpr int kMaxKeyDepth = 512;
+
+using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
+using StatusToErrorFn = ULONG(WINAPI*)(LONG);
+
+struct KeyDeletion {
+    NtDeleteKeyFn remove = nullptr;
+    StatusToErrorFn toError = nullptr;
+};
+
+const KeyDeletion& NativeKeyDeletion() noexcept {
+    static const KeyDeletion calls = [] {
+        KeyDeletion found;
+        const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+        if (ntdll != nullptr) {
+            found.remove =
+                reinterpret_cast<NtDeleteKeyFn>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtDeleteKey")));
+            found.toError = reinterpret_cast<StatusToErrorFn>(
+                reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+        }
+        return found;
+    }();
+    return calls;
+}
+
+constexpr REGSAM kDeletionAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
+
+// A symbolic link opened as itself holds its target in this value.
+bool IsLink(HKEY key) noexcept {
+    DWORD type = REG_NONE;
+    return ::RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+           type == REG_LINK;
+}
+
+// Deletes the key held as itself: a link goes as a link (what it leads to
+// stays), any other key after everything below it.
+LONG DeleteHeldKey(HKEY key, int depth) noexcept {
+    const KeyDeletion& native = NativeKeyDeletion();
+    if (native.remove == nullptr || native.toError == nullptr) return ERROR_INVALID_FUNCTION;
+    LONG firstFailure = ERROR_SUCCESS;
+    if (!IsLink(key)) {
+        if (depth >= kMaxKeyDepth) return ERROR_BAD_PATHNAME;
+        // A subkey that stays is passed over; the others move up to its index.
+        for (DWORD index = 0;;) {
+            wchar_t name[kMaxKeyNameUnits + 1] = {};
+            DWORD length = kMaxKeyNameUnits + 1;
+            const LONG listed = ::RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+            if (listed == ERROR_NO_MORE_ITEMS) break;
+            LONG status = listed;
+            if (listed == ERROR_SUCCESS) {
+                UniqueKey child;
+                status = ::RegOpenKeyExW(key, name, REG_OPTION_OPEN_LINK, kDeletionAccess, child.put());
+                if (status == ERROR_SUCCESS) status = DeleteHeldKey(child.get(), depth + 1);
+            }
+            if (status != ERROR_SUCCESS) {
+                if (firstFailure == ERROR_SUCCESS) firstFailure = status;
+                ++index;
+            }
+        }
+    }
+    const LONG removed = native.remove(key);
+    if (removed == 0) return ERROR_SUCCESS;
+    return firstFailure != ERROR_SUCCESS ? firstFailure : static_cast<LONG>(native.toError(removed));
 }
 
 }  // namespace
@@ -45,9 +112,12 @@ int DeleteRegValue(const char* subKey, const char* valueName, HKEY root) noexcep
 
 LONG DeleteRegTree(const char* subKey, HKEY root) noexcept {
     if (subKey == nullptr || *subKey == '\0') return ERROR_INVALID_PARAMETER;
-    if (::SHDeleteKeyA(root, subKey) == ERROR_SUCCESS) return ERROR_SUCCESS;
-    // The plain deletion removes the key only when it has no subkeys.
-    return ::RegDeleteKeyA(root, subKey);
+    // The keys on the way are taken as the system gives them; the named key
+    // and every key below it are opened as themselves, never through a link.
+    UniqueKey key;
+    const LONG opened = ::RegOpenKeyExA(root, subKey, REG_OPTION_OPEN_LINK, kDeletionAccess, key.put());
+    if (opened != ERROR_SUCCESS) return opened;
+    return DeleteHeldKey(key.get(), 0);
 }
 
 int WriteRegString(const char* subKey, const char* valueName, const char* text, HKEY root) noexcept {
@@ -130,6 +200,50 @@ int EnumRegValueName(const char* subKey, DWORD index, char* out, DWORD capacity,
         if (fitting++ == index) return 1;
     }
     return 0;
+}
+
+bool ListRegValues(const char* subKey, HKEY root, std::vector<RegValue>* values) noexcept {
+    if (values == nullptr) return false;
+    values->clear();
+    UniqueKey key;
+    if (!Open(root, subKey, KEY_QUERY_VALUE, key)) return false;
+    try {
+        DWORD longestName = 0;
+        DWORD longestData = 0;
+        if (::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               &longestName, &longestData, nullptr, nullptr) != ERROR_SUCCESS) {
+            return true;
+        }
+        std::vector<wchar_t> name(static_cast<std::size_t>(longestName) + 1);
+        std::vector<BYTE> data(std::min<DWORD>(longestData, kLongValueLimit) + sizeof(wchar_t));
+        for (DWORD index = 0;; ++index) {
+            DWORD nameLength = static_cast<DWORD>(name.size());
+            DWORD size = static_cast<DWORD>(data.size());
+            DWORD type = REG_NONE;
+            LONG status =
+                ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+            if (status == ERROR_MORE_DATA) {
+                // The value grew since the key was asked: once more with all
+                // the room a name and a value read whole take.
+                name.resize(kMaxValueNameUnits + 1);
+                data.resize(kLongValueLimit + sizeof(wchar_t));
+                nameLength = static_cast<DWORD>(name.size());
+                size = static_cast<DWORD>(data.size());
+                status =
+                    ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+            }
+            if (status == ERROR_NO_MORE_ITEMS) break;
+            if (status != ERROR_SUCCESS) continue;  // passed over, as a value that cannot be read
+            RegValue value;
+            value.name.assign(name.data(), nameLength);
+            value.type = type;
+            value.data.assign(data.begin(), data.begin() + std::min<std::size_t>(size, data.size()));
+            values->push_back(std::move(value));
+        }
+        return true;
+    } catch (...) {
+        return true;  // out of memory: the values listed so far
+    }
 }
 
 }  // namespace kestrune::frame

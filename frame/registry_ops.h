@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 namespace kestrune::frame {
 
 inline constexpr DWORD kRegStringBufferSize = 256;  // ReadRegString keeps at most 255 characters
@@ -19,6 +22,8 @@ inline constexpr DWORD kRegStringBufferSize = 256;  // ReadRegString keeps at mo
 
 // The platform's status: 0 when the key and everything below it is gone.
 // An absent or empty subkey path is refused (it would name the root itself).
+// A symbolic link, the named key or one below it, is deleted as the link:
+// the key it leads to stays.
 [[nodiscard]] LONG DeleteRegTree(const char* subKey, HKEY root) noexcept;
 
 // 0 written; -1 when the key does not exist or the value cannot be set. The
@@ -44,5 +49,16 @@ inline constexpr DWORD kRegStringBufferSize = 256;  // ReadRegString keeps at mo
 // the values whose names fit, so listing 0, 1, 2 ... reaches every one of
 // them, each once.
 [[nodiscard]] int EnumRegValueName(const char* subKey, DWORD index, char* out, DWORD capacity, HKEY root) noexcept;
+
+struct RegValue {
+    std::wstring name;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;  // as stored (a text in UTF-16), at most about a megabyte
+};
+
+// Every value of the key in the key's order, each name and its data read in
+// the one listing: a name is never spelled again to find its data. False
+// when the key cannot be opened.
+[[nodiscard]] bool ListRegValues(const char* subKey, HKEY root, std::vector<RegValue>* values) noexcept;
 
 }  // namespace kestrune::frame

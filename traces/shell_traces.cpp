@@ -169,14 +169,25 @@ DWORD ScanCacheOrPattern(const char* start, std::size_t length, ScanCallback cal
                                      : SpecialFolderPath(CSIDL_INTERNET_CACHE, &folder);
     if (status != ERROR_SUCCESS) return status;
     HeldFolder held;
-    if (const DWORD error = OpenHeld(folder, &held)) return error;
+    if (length != 0) {
+        // A folder the host names is listed as it asks.
+        if (const DWORD error = OpenHeld(folder, &held)) return error;
+        return ScanFiles(held, namePattern, callback);
+    }
     // The cache folder itself is taken for what it is, as the cleaners take
-    // it: one that is a drive's root, the profile or the Windows folder is
-    // no cache, and its listing would clear the read-only attribute of every
-    // file there. A folder the host names is listed as it asks.
-    if (length == 0) {
-        HeldFolder cache;
-        if (frame::OpenCleanerFolder(folder, &cache) == frame::CleanerFolder::kProtected) return ERROR_SUCCESS;
+    // it, and listed as the folder that was checked: one that is a drive's
+    // root, the profile or the Windows folder is no cache, and its listing
+    // would clear the read-only attribute of every file there.
+    switch (frame::OpenCleanerFolder(folder, &held)) {
+        case frame::CleanerFolder::kUsable:
+            break;
+        case frame::CleanerFolder::kProtected:
+            return ERROR_SUCCESS;
+        case frame::CleanerFolder::kMissing: {
+            HeldFolder missing;
+            const DWORD error = OpenHeld(folder, &missing);
+            return error != ERROR_SUCCESS ? error : static_cast<DWORD>(ERROR_PATH_NOT_FOUND);
+        }
     }
     return ScanFiles(held, namePattern, callback);
 }

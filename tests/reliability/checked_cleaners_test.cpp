@@ -47,7 +47,9 @@ TEST(CheckedCleaners, ACleanersOwnFolderThatLinksToADriveRootIsLeftAlone) {
     const auto fill = [&] {
         ::SetFileAttributesA((driveFolder + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_TRUE(MakeTree(driveFolder, {"keep.txt", "readonly.txt", "report.lnk", "f_000001", "sub\\deep.txt",
-                                           "History.IE5\\index.dat"}));
+                                           "History.IE5\\index.dat", "Top Sites", "Visited Links",
+                                           "JumpListIcons\\icon.ico", "Cache\\data_0", "work.default\\cookies.sqlite",
+                                           "work.default\\downloads.json"}));
         ::SetFileAttributesA((driveFolder + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     };
     fill();
@@ -65,6 +67,10 @@ TEST(CheckedCleaners, ACleanersOwnFolderThatLinksToADriveRootIsLeftAlone) {
         {"Internet history", profile.Folder("History"), {"DeleteLocalUserInternetBroHistory"}},
         {"Chrome's cache", profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default\\Cache",
          {"Google_Delete_History", "TempDir"}},
+        {"Chrome's profile", profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default",
+         {"Google_Delete_History", "BrownHistory", ";", "Google_Delete_History", "TempDir"}},
+        {"Firefox's profiles", profile.Folder("AppData") + "\\Mozilla\\Firefox\\Profiles",
+         {"Firefox_Delete_History", "Cookies", ";", "Firefox_Delete_History", "DownHistory"}},
         {"cookies", profile.Folder("Cookies"), {"DeleteLocalUserInternetCookies"}},
         {"recent documents", profile.Folder("Recent"), {"DeleteLocalUserDocument", "@cb"}},
         // A listing, which clears the read-only attribute of what it lists.
@@ -148,6 +154,97 @@ TEST(CheckedCleaners, FilesACleanerNamesAreDeletedOnlyAsThemselves) {
         const SnapshotDiff diff = Compare(before, after);
         EXPECT_TRUE(diff.empty()) << "through a link:" << Describe(diff) << "\n" << child.output;
         for (const std::string& link : c.links) ASSERT_TRUE(RemoveUnixLink(link));
+    }
+}
+
+TEST(CheckedCleaners, ADatabasesCompanionFilesThatAreLinksLeaveTheirTargetsAlone) {
+    ScratchProfile profile;
+    const std::string outside = profile / "outside";
+    const std::string fixtures = ProgramFolder() + "fixtures\\";
+    const std::string firefox = profile.Folder("AppData") + "\\Mozilla\\Firefox\\Profiles\\k3x9.default\\";
+    const std::string chrome = profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default\\";
+    const std::string firefoxFixture =
+        fixtures + "firefox-profiles\\Roaming\\Mozilla\\Firefox\\Profiles\\0m7rogst.default-esr\\";
+    const std::string chromeFixture = fixtures + "chrome-profile\\Local\\Google\\Chrome\\User Data\\Default\\";
+    struct Case {
+        const char* label;
+        std::string database;  // copied from the fixture, changed in place by the call
+        std::string fixture;
+        std::vector<std::string> companions;  // each made a file link to a file of its own outside
+        std::vector<std::string> call;
+    };
+    const Case cases[] = {
+        // Firefox keeps its databases in write-ahead mode.
+        {"Firefox's places", firefox + "places.sqlite", firefoxFixture + "places.sqlite",
+         {"-wal", "-shm", "-journal"}, {"Firefox_Delete_History", "BrownHistory"}},
+        {"Firefox's icons", firefox + "favicons.sqlite", firefoxFixture + "favicons.sqlite",
+         {"-wal", "-shm", "-journal"}, {"Firefox_Delete_History", "BrownHistory"}},
+        {"Chrome's history", chrome + "History", chromeFixture + "History", {"-journal", "-wal", "-shm"},
+         {"Google_Delete_History", "BrownHistory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        profile.Fill();
+        RemoveTree(outside);
+        ASSERT_TRUE(MakeFolders(outside));
+        ASSERT_TRUE(!FileExists(c.database) || ::DeleteFileA(c.database.c_str()));
+        ASSERT_TRUE(CopyFileTo(c.fixture, c.database)) << c.fixture;
+        for (const std::string& companion : c.companions) {
+            const std::string target = outside + "\\target" + companion;
+            ASSERT_TRUE(WriteFileBytes(target, std::string(40000, 'k')));
+            ASSERT_TRUE(!FileExists(c.database + companion) || ::DeleteFileA((c.database + companion).c_str()));
+            ASSERT_TRUE(MakeFileLink(c.database + companion, target)) << companion;
+        }
+        Snapshot before;
+        AddTree(&before, "outside", outside);
+
+        const ChildResult child = profile.Run("Call", c.call);
+
+        Snapshot after;
+        AddTree(&after, "outside", outside);
+        const SnapshotDiff diff = Compare(before, after);
+        EXPECT_TRUE(diff.empty()) << "through a companion link:" << Describe(diff) << "\n" << child.output;
+        for (const std::string& companion : c.companions) ASSERT_TRUE(RemoveUnixLink(c.database + companion));
+    }
+}
+
+TEST(CheckedCleaners, ADatabaseWhoseDataHaveOtherNamesIsLeftAlone) {
+    ScratchProfile profile;
+    const std::string outside = profile / "outside";
+    const std::string fixtures = ProgramFolder() + "fixtures\\";
+    struct Case {
+        const char* label;
+        std::string database;  // made a second name of a copy of the fixture outside
+        std::string fixture;
+        std::vector<std::string> call;
+    };
+    const Case cases[] = {
+        {"Firefox's places",
+         profile.Folder("AppData") + "\\Mozilla\\Firefox\\Profiles\\k3x9.default\\places.sqlite",
+         fixtures + "firefox-profiles\\Roaming\\Mozilla\\Firefox\\Profiles\\0m7rogst.default-esr\\places.sqlite",
+         {"Firefox_Delete_History", "BrownHistory"}},
+        {"Chrome's history", profile.Folder("Local AppData") + "\\Google\\Chrome\\User Data\\Default\\History",
+         fixtures + "chrome-profile\\Local\\Google\\Chrome\\User Data\\Default\\History",
+         {"Google_Delete_History", "BrownHistory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        profile.Fill();
+        RemoveTree(outside);
+        ASSERT_TRUE(MakeFolders(outside));
+        const std::string kept = outside + "\\kept.sqlite";
+        ASSERT_TRUE(CopyFileTo(c.fixture, kept));
+        ASSERT_TRUE(!FileExists(c.database) || ::DeleteFileA(c.database.c_str()));
+        ASSERT_TRUE(::CreateHardLinkA(c.database.c_str(), kept.c_str(), nullptr)) << ::GetLastError();
+        Snapshot before;
+        AddTree(&before, "outside", outside);
+
+        const ChildResult child = profile.Run("Call", c.call);
+
+        Snapshot after;
+        AddTree(&after, "outside", outside);
+        const SnapshotDiff diff = Compare(before, after);
+        EXPECT_TRUE(diff.empty()) << "through the database's other name:" << Describe(diff) << "\n" << child.output;
     }
 }
 
