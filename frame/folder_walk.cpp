@@ -645,4 +645,23 @@ bool HeldFolder::IsOwnName(HANDLE file, std::wstring_view name) const {
     return top_->place == Top::Place::kClear;
 }
 
+bool ListMatching(const HeldFolder& folder, std::wstring_view namePattern, std::vector<FolderEntry>* taken,
+                  DWORD* error) {
+    DWORD reason = ERROR_SUCCESS;
+    if (!folder.List(taken, &reason)) {
+        *error = reason != ERROR_SUCCESS ? reason : ERROR_FILE_NOT_FOUND;
+        return false;
+    }
+    if (IsAllNamesPattern(namePattern)) return true;
+    const std::wstring pattern = FoldedName(namePattern);
+    std::vector<FolderEntry> matching;
+    for (FolderEntry& entry : *taken) {
+        if (MatchesNamePattern(FoldedName(entry.name), pattern)) matching.push_back(std::move(entry));
+    }
+    *taken = std::move(matching);
+    if (!taken->empty()) return true;
+    *error = ERROR_FILE_NOT_FOUND;
+    return false;
+}
+
 }  // namespace kestrune::frame

@@ -257,4 +257,11 @@ private:
 // The final path of an open handle, as the platform renders it, or "".
 std::wstring FinalPathOfHandle(HANDLE handle);
 
+// The entries of the folder whose long names the pattern takes, matched by
+// the library (only "*" is a wildcard). False with the listing's error, or
+// 2 when a narrower pattern matched nothing (a listing by pattern would not
+// start); never false with 0.
+[[nodiscard]] bool ListMatching(const HeldFolder& folder, std::wstring_view namePattern,
+                                std::vector<FolderEntry>* taken, DWORD* error);
+
 }  // namespace kestrune::frame

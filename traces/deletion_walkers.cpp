@@ -20,34 +20,11 @@ using frame::HeldFolder;
 using frame::OpenOutcome;
 using frame::TraceLog;
 
-// The entries of one level that the pattern takes, the library matching
-// each long name. False with *error when the level cannot be listed, or
-// when nothing matches a narrower pattern (the listing would not start).
-bool TakenEntries(const HeldFolder& folder, std::wstring_view namePattern, std::vector<FolderEntry>* taken,
-                  std::uint32_t* error) {
-    DWORD reason = ERROR_SUCCESS;
-    if (!folder.List(taken, &reason)) {
-        *error = reason != ERROR_SUCCESS ? reason : ERROR_FILE_NOT_FOUND;  // never 0 for a failure
-        return false;
-    }
-    if (IsAllNamesPattern(namePattern)) return true;
-    const std::wstring pattern = frame::FoldedName(namePattern);
-    std::vector<FolderEntry> matching;
-    for (FolderEntry& entry : *taken) {
-        if (MatchesNamePattern(frame::FoldedName(entry.name), pattern)) matching.push_back(std::move(entry));
-    }
-    *taken = std::move(matching);
-    if (taken->empty()) {
-        *error = ERROR_FILE_NOT_FOUND;
-        return false;
-    }
-    return true;
-}
-
 std::uint32_t WalkDeleting(const HeldFolder& folder, std::wstring_view namePattern, ScanCallback callback) {
     std::uint32_t result = 1;
     std::vector<FolderEntry> entries;
-    if (!TakenEntries(folder, namePattern, &entries, &result)) return result;
+    DWORD listing = ERROR_SUCCESS;
+    if (!frame::ListMatching(folder, namePattern, &entries, &listing)) return listing;
     for (const FolderEntry& entry : entries) {
         const std::wstring path = folder.PathOf(entry);
         switch (entry.kind) {
@@ -113,9 +90,9 @@ std::uint32_t WalkDeleting(const HeldFolder& folder, std::wstring_view namePatte
 }
 
 std::uint32_t WalkErasing(const HeldFolder& folder, std::wstring_view namePattern) {
-    std::uint32_t error = 1;
     std::vector<FolderEntry> entries;
-    if (!TakenEntries(folder, namePattern, &entries, &error)) return error;
+    DWORD listing = ERROR_SUCCESS;
+    if (!frame::ListMatching(folder, namePattern, &entries, &listing)) return listing;
     for (const FolderEntry& entry : entries) {
         switch (entry.kind) {
             case EntryKind::kLink:

@@ -62,33 +62,13 @@ void ClearReadOnly(const HeldFolder& folder, const FolderEntry& entry) {
     }
 }
 
-// The entries of a level the pattern takes, matched by the library; false
-// with the listing's error, or 2 when a narrower pattern matched nothing.
-bool TakenEntries(const HeldFolder& folder, std::wstring_view namePattern, std::vector<FolderEntry>* taken,
-                  DWORD* error) {
-    if (!folder.List(taken, error)) {
-        if (*error == ERROR_SUCCESS) *error = ERROR_FILE_NOT_FOUND;  // never 0 for a failure
-        return false;
-    }
-    if (IsAllNamesPattern(namePattern)) return true;
-    const std::wstring pattern = frame::FoldedName(namePattern);
-    std::vector<FolderEntry> matching;
-    for (FolderEntry& entry : *taken) {
-        if (MatchesNamePattern(frame::FoldedName(entry.name), pattern)) matching.push_back(std::move(entry));
-    }
-    *taken = std::move(matching);
-    if (!taken->empty()) return true;
-    *error = ERROR_FILE_NOT_FOUND;
-    return false;
-}
-
 // Reports every file below the folder whose names match the pattern at the
 // top level; deletes nothing. 0, or the Win32 error with which this level's
 // listing failed to start.
 DWORD ScanFiles(const HeldFolder& folder, std::wstring_view namePattern, ScanCallback callback) {
     std::vector<FolderEntry> entries;
     DWORD error = ERROR_SUCCESS;
-    if (!TakenEntries(folder, namePattern, &entries, &error)) return error;
+    if (!frame::ListMatching(folder, namePattern, &entries, &error)) return error;
     for (FolderEntry& entry : entries) {
         if (!folder.CheckFileEntry(&entry)) continue;
         if (entry.kind == EntryKind::kFolder) {

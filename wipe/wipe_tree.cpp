@@ -102,6 +102,11 @@ void RemoveWipedFolder(const HeldFolder& parent, const FolderEntry& entry, HeldF
 void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const NameChoice& files,
                const NameChoice& folders, Walk& walk);
 
+// The errors of a folder that is there and keeps what it holds.
+bool IsHeldOrDenied(DWORD error) noexcept {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 // The entries of one level: its files, then its folders, each folder walked
 // and removed after its contents; what goes waits in pending.
 void WipeEntries(const HeldFolder& folder, const std::vector<FolderEntry>& entries, const std::wstring& listingText,
@@ -153,12 +158,13 @@ void WipeEntries(const HeldFolder& folder, const std::vector<FolderEntry>& entri
 void WipeLevel(const HeldFolder& folder, const std::wstring& listingText, const NameChoice& files,
                const NameChoice& folders, Walk& walk) {
     std::vector<FolderEntry> entries;
-    if (!folder.List(&entries)) {
+    DWORD error = ERROR_SUCCESS;
+    if (!folder.List(&entries, &error)) {
         TraceLog("FindFirstFile failed");
         TraceLog("", listingText);
         // A folder below the caller's path that cannot be listed keeps
-        // whatever it holds.
-        if (FirstLevel == 0) ++walk.summary.left;
+        // whatever it holds; so does the caller's own, held or denied.
+        if (FirstLevel == 0 || IsHeldOrDenied(error)) ++walk.summary.left;
         return;
     }
     // A name no Windows name can be is never wiped: where this level takes
@@ -205,7 +211,12 @@ WipeSummary WipeNamedPath(const std::wstring& pathText, std::uint32_t passes, Wi
         }
         const std::wstring listingText = name.empty() ? JoinName(folderPath, top.filePattern) : pathText;
         HeldFolder folder;
-        if (folderPath.empty() || HeldFolder::Open(folderPath, &folder) != OpenOutcome::kOpened) {
+        const OpenOutcome opened = folderPath.empty() ? OpenOutcome::kMissing : HeldFolder::Open(folderPath, &folder);
+        if (opened != OpenOutcome::kOpened) {
+            // A missing path names nothing; a folder that is there but
+            // cannot be opened (held by another program, no access) keeps
+            // what the path names.
+            if (opened == OpenOutcome::kFailed && IsHeldOrDenied(::GetLastError())) walk.summary.left = 1;
             TraceLog("FindFirstFile failed");
             TraceLog("", name.empty() ? std::wstring(listingText) : pathText);
             return walk.summary;

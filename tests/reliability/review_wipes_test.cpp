@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/win_handle.h"
 #include "tests/reliability/snapshot.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
@@ -155,6 +156,31 @@ TEST_F(SwappedNames, AFolderLinkThatStaysIsReportedLeft) {
         const bool stayed = Attributes(*this / "tree\\link") != INVALID_FILE_ATTRIBUTES;
         EXPECT_EQ(ResultOf(child, "Kestrune2"), c.linkGoes && stayed ? kKestrune2FilesLeft : 0u) << child.output;
         EXPECT_EQ(Shell("[ ! -L tree/link ] || rm tree/link"), 0);
+    }
+}
+
+// A folder another program holds without sharing cannot be opened or
+// listed: what it holds stays, and the wipe must not say it went.
+TEST_F(SwappedNames, AFolderThatCannotBeOpenedIsReportedLeft) {
+    const char* const texts[] = {"tree\\*", "tree\\*.txt", "tree\\a.txt", "tree\\sub\\*"};
+    for (const char* text : texts) {
+        for (const char* exportName : kBothWipes) {
+            SCOPED_TRACE(std::string(text) + ", " + exportName);
+            Clear();
+            ASSERT_TRUE(MakeTree(*this / "tree", {"a.txt", "sub\\b.txt"}));
+            const bool inSub = std::string(text).find("sub") != std::string::npos;
+            const std::string held = *this / (inSub ? "tree\\sub" : "tree");
+            const kestrune::UniqueFile folder(::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            ASSERT_TRUE(folder) << ::GetLastError();
+
+            const ChildResult child = Wipe(exportName, *this / text);
+
+            EXPECT_NE(Attributes(*this / (inSub ? "tree\\sub\\b.txt" : "tree\\a.txt")), INVALID_FILE_ATTRIBUTES);
+            EXPECT_EQ(ResultOf(child, exportName),
+                      std::string(exportName) == "Kestrune2" ? kKestrune2FilesLeft : kKestruneWiperFailed)
+                << child.output;
+        }
     }
 }
 
