@@ -1,7 +1,10 @@
 #include "frame/nt_file.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+
+#include "frame/stream_list.h"
 
 namespace kestrune::frame {
 namespace {
@@ -81,28 +84,14 @@ struct RenameInformation {
     WCHAR fileName[kMaxNameUnits + 1];
 };
 
-}  // namespace
-
-HANDLE OpenRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD share, RelativeOpen how,
-                    DWORD* error) noexcept {
+// The native open of name relative to root (a folder, or a file for one
+// of its streams).
+HANDLE CreateRelative(HANDLE root, std::wstring_view name, DWORD access, DWORD share, ULONG options,
+                      DWORD* error) noexcept {
     const NativeCalls& native = Native();
-    *error = ERROR_INVALID_FUNCTION;
-    if (native.create == nullptr || folder == nullptr || folder == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
-    // One name, never a path: a separator would reach another folder.
-    if (name.empty() || name.size() > kMaxNameUnits || name.find_first_of(L"\\/") != std::wstring_view::npos) {
-        *error = ERROR_INVALID_NAME;
-        return INVALID_HANDLE_VALUE;
-    }
     UnicodeText text{static_cast<USHORT>(name.size() * sizeof(WCHAR)), static_cast<USHORT>(name.size() * sizeof(WCHAR)),
                      const_cast<PWSTR>(name.data())};
-    ObjectAttributes attributes{sizeof attributes, folder, &text, kCaseInsensitive, nullptr, nullptr};
-    ULONG options = kSynchronousIo | kBackupIntent;
-    switch (how) {
-        case RelativeOpen::kFile: options |= kNonDirectoryFile | kOpenReparsePoint; break;
-        case RelativeOpen::kFileData: options |= kNonDirectoryFile; break;
-        case RelativeOpen::kFolder: options |= kDirectoryFile | kOpenReparsePoint; break;
-        case RelativeOpen::kAny: options |= kOpenReparsePoint; break;
-    }
+    ObjectAttributes attributes{sizeof attributes, root, &text, kCaseInsensitive, nullptr, nullptr};
     HANDLE handle = nullptr;
     IoStatus status{};
     const NtStatus result =
@@ -121,6 +110,72 @@ HANDLE OpenRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD s
     }
     *error = ERROR_SUCCESS;
     return handle;
+}
+
+}  // namespace
+
+HANDLE OpenRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD share, RelativeOpen how,
+                    DWORD* error) noexcept {
+    *error = ERROR_INVALID_FUNCTION;
+    if (Native().create == nullptr || folder == nullptr || folder == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+    // One name, never a path: a separator would reach another folder.
+    if (name.empty() || name.size() > kMaxNameUnits || name.find_first_of(L"\\/") != std::wstring_view::npos) {
+        *error = ERROR_INVALID_NAME;
+        return INVALID_HANDLE_VALUE;
+    }
+    ULONG options = kSynchronousIo | kBackupIntent;
+    switch (how) {
+        case RelativeOpen::kFile: options |= kNonDirectoryFile | kOpenReparsePoint; break;
+        case RelativeOpen::kFileData: options |= kNonDirectoryFile; break;
+        case RelativeOpen::kFolder: options |= kDirectoryFile | kOpenReparsePoint; break;
+        case RelativeOpen::kAny: options |= kOpenReparsePoint; break;
+    }
+    return CreateRelative(folder, name, access, share, options, error);
+}
+
+HANDLE OpenStreamOf(HANDLE file, std::wstring_view stream, DWORD access, DWORD share, DWORD* error) noexcept {
+    *error = ERROR_INVALID_FUNCTION;
+    if (Native().create == nullptr || file == nullptr || file == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+    // Only a stream of this file: a name starting with its colon.
+    if (stream.size() < 2 || stream.front() != L':' || stream.size() > 2 * kMaxNameUnits ||
+        stream.find_first_of(L"\\/") != std::wstring_view::npos) {
+        *error = ERROR_INVALID_NAME;
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateRelative(file, stream, access, share, kSynchronousIo | kNonDirectoryFile, error);
+}
+
+bool ListNamedStreams(HANDLE file, std::vector<std::wstring>* streams) {
+    streams->clear();
+    const NativeCalls& native = Native();
+    if (native.queryInformation == nullptr) return false;
+    constexpr int kFileStreamInformation = 22;
+    constexpr NtStatus kBufferOverflow = static_cast<NtStatus>(0x80000005);
+    constexpr NtStatus kBufferTooSmall = static_cast<NtStatus>(0xC0000023);
+    // What a file system without streams (FAT) or a platform without the
+    // question answers: the file holds its own data only.
+    constexpr NtStatus kNoStreams[] = {static_cast<NtStatus>(0xC0000002), static_cast<NtStatus>(0xC0000003),
+                                       static_cast<NtStatus>(0xC000000D), static_cast<NtStatus>(0xC00000BB)};
+    constexpr std::size_t kLargestListing = std::size_t{1} << 24;
+    for (std::size_t capacity = 4096; capacity <= kLargestListing; capacity *= 4) {
+        std::vector<unsigned char> records(capacity);
+        IoStatus status{};
+        const NtStatus result =
+            native.queryInformation(file, &status, records.data(), static_cast<ULONG>(records.size()),
+                                    kFileStreamInformation);
+        if (result == kBufferOverflow || result == kBufferTooSmall) continue;
+        if (result < 0) {
+            for (const NtStatus none : kNoStreams) {
+                if (result == none) return true;
+            }
+            return false;
+        }
+        bool complete = true;
+        *streams = NamedDataStreams(records.data(), std::min<std::size_t>(status.information, records.size()),
+                                    &complete);
+        return complete;
+    }
+    return false;
 }
 
 bool RenameRelative(HANDLE file, HANDLE folder, std::wstring_view name) noexcept {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrune::frame {
 
@@ -41,6 +42,15 @@ struct FileFacts {
 };
 enum FactsAsked : unsigned { kFactsIndex = 0, kFactsAttributes = 1, kFactsLinksAndSize = 2 };
 [[nodiscard]] bool QueryFileFacts(HANDLE file, unsigned asked, FileFacts* facts) noexcept;
+
+// The named data streams of the open file (":name:$DATA"), beside its own
+// data. True with none on a file system that keeps no streams; false when
+// they could not be listed.
+[[nodiscard]] bool ListNamedStreams(HANDLE file, std::vector<std::wstring>* streams);
+
+// Opens a named stream (":name:$DATA") of the open file, relative to its
+// handle. INVALID_HANDLE_VALUE on failure, with *error the Win32 reason.
+HANDLE OpenStreamOf(HANDLE file, std::wstring_view stream, DWORD access, DWORD share, DWORD* error) noexcept;
 
 // The file goes when its last handle is closed.
 [[nodiscard]] bool MarkForDeletion(HANDLE file) noexcept;

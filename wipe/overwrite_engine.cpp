@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/host_text.h"
 #include "frame/nt_file.h"
@@ -197,6 +198,28 @@ bool OverwriteGrowth(HANDLE file, std::uint64_t size) {
     return SizeOf(file, size) <= size;
 }
 
+// Every named stream of the open file overwritten whole: the file's
+// deletion frees them with its own data. False when one could not be
+// listed, opened or overwritten (the file then stays).
+bool OverwriteNamedStreams(HANDLE file) {
+    std::vector<std::wstring> streams;
+    if (!frame::ListNamedStreams(file, &streams)) return false;
+    for (const std::wstring& name : streams) {
+        DWORD error = ERROR_SUCCESS;
+        const UniqueFile stream(frame::OpenStreamOf(file, name, GENERIC_WRITE, FILE_SHARE_READ, &error));
+        if (!stream) return false;
+        const std::uint64_t size = SizeOf(stream.get(), ~std::uint64_t{0});
+        if (size == ~std::uint64_t{0}) return false;
+        for (std::uint64_t done = 0; done < size;) {
+            const std::uint64_t left = size - done;
+            const std::uint32_t block = left < kBlockSize ? static_cast<std::uint32_t>(left) : kBlockSize;
+            if (!SecureOverwrite(stream.get(), block, 0)) return false;
+            done += block;
+        }
+    }
+    return true;
+}
+
 // The overwrite of an open file of size bytes with its progress reports.
 // False when it failed (the file is not deleted then).
 bool OverwriteOpenFile(HANDLE file, const std::wstring& path, std::uint64_t size, WipeProgressCallback callback) {
@@ -294,6 +317,10 @@ FileOutcome WipeEntry(const frame::HeldFolder& folder, const frame::FolderEntry&
     if (WipeCancelled != 0) return FileOutcome::kStopped;
     if (!OverwriteGrowth(file.handle.get(), size)) {
         TraceLog("SecureDelete file grew while it was overwritten, left in place");
+        return FileOutcome::kLeft;
+    }
+    if (!OverwriteNamedStreams(file.handle.get())) {
+        TraceLog("SecureDelete a named stream of the file could not be overwritten, left in place");
         return FileOutcome::kLeft;
     }
     if (!renamable) return FileOutcome::kLeft;

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "frame/fixed_text.h"
 #include "frame/path_text.h"
+#include "frame/stream_list.h"
 #include "frame/trace_format.h"
 
 namespace kestrune {
@@ -119,6 +125,59 @@ TEST(FolderPartOfPattern, UpToTheLastBackslash) {
     EXPECT_FALSE(IsDotEntry(".x"));
     EXPECT_TRUE(FitsPathBuffer(259));
     EXPECT_FALSE(FitsPathBuffer(260));
+}
+
+// Records of the native stream listing, laid out as the platform fills them.
+std::vector<unsigned char> StreamRecords(const std::vector<std::u16string>& names, std::size_t cut = 0) {
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t start = bytes.size();
+        const std::uint32_t nameBytes = static_cast<std::uint32_t>(names[i].size() * 2);
+        const std::uint32_t length = (24 + nameBytes + 7) & ~7u;
+        bytes.resize(start + length);
+        const std::uint32_t next = i + 1 < names.size() ? length : 0;
+        std::memcpy(&bytes[start], &next, 4);
+        std::memcpy(&bytes[start + 4], &nameBytes, 4);
+        std::memcpy(&bytes[start + 24], names[i].data(), nameBytes);
+    }
+    if (cut != 0) bytes.resize(bytes.size() - cut);
+    return bytes;
+}
+
+TEST(NamedDataStreams, EveryStreamButTheFilesOwnData) {
+    struct Case {
+        const char* label;
+        std::vector<std::u16string> names;
+        std::size_t cut;
+        std::vector<std::wstring> expected;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"own data only", {u"::$DATA"}, 0, {}, true},
+        {"two named", {u"::$DATA", u":secret:$DATA", u":Zone.Identifier:$DATA"}, 0,
+         {L":secret:$DATA", L":Zone.Identifier:$DATA"}, true},
+        {"named before own", {u":a:$DATA", u"::$DATA"}, 0, {L":a:$DATA"}, true},
+        {"not a data stream", {u"::$DATA", u":x:$OTHER"}, 0, {}, true},
+        {"last record cut", {u"::$DATA", u":secret:$DATA"}, 8, {}, false},
+        {"nothing filled", {}, 0, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<unsigned char> records = StreamRecords(c.names, c.cut);
+        bool complete = false;
+        EXPECT_EQ(frame::NamedDataStreams(records.empty() ? nullptr : records.data(), records.size(), &complete),
+                  c.expected);
+        EXPECT_EQ(complete, c.complete);
+    }
+    // A next-entry offset pointing past the filled bytes, or back into the
+    // record, ends the reading.
+    for (const std::uint32_t next : {4u, 4096u}) {
+        std::vector<unsigned char> records = StreamRecords({u"::$DATA", u":s:$DATA"});
+        std::memcpy(&records[0], &next, 4);
+        bool complete = true;
+        EXPECT_TRUE(frame::NamedDataStreams(records.data(), records.size(), &complete).empty());
+        EXPECT_FALSE(complete);
+    }
 }
 
 }  // namespace
