@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/file_actions.h"
 #include "frame/host_folder.h"
+#include "frame/host_text.h"
+#include "frame/wide_path.h"
 #include "frame/registry_ops.h"
 #include "kestrune.h"
 #include "privatedisk/disk_files.h"
@@ -66,7 +69,14 @@ void RecordFirstMapping(const PrivateFolder& folder, char letter, const std::str
 // "created" code: the host learns that the folder's contents are gone, and
 // the next call maps it.
 bool RecreatedFolder(const std::string& path) {
-    (void)::DeleteFileA(path.c_str());
+    // The file goes as itself: never through a link in its place.
+    std::wstring wide;
+    std::wstring_view parent;
+    std::wstring_view name;
+    if (frame::WideFromHost(path, &wide)) {
+        const std::wstring full = frame::FullPathOf(wide);
+        if (SplitLastName(full, &parent, &name)) (void)frame::DeleteNamedFile(std::wstring(parent), name);
+    }
     if (IsExistingFolder(path)) return false;
     (void)::CreateDirectoryA(path.c_str(), nullptr);
     return true;
