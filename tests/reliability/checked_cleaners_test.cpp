@@ -80,16 +80,13 @@ TEST(CheckedCleaners, ACleanersOwnFolderThatLinksToADriveRootIsLeftAlone) {
         SCOPED_TRACE(c.label);
         profile.Fill();
         fill();
-        Snapshot before;
-        AddTree(&before, "drive", driveFolder);
+        const Snapshot before = TreeSnapshot("drive", driveFolder);
         RemoveTree(c.folder);
         ASSERT_TRUE(MakeDirectoryLink(c.folder, driveFolder)) << c.folder;
 
         const ChildResult child = profile.Run("Call", c.call);
 
-        Snapshot after;
-        AddTree(&after, "drive", driveFolder);
-        const SnapshotDiff diff = Compare(before, after);
+        const SnapshotDiff diff = Compare(before, TreeSnapshot("drive", driveFolder));
         EXPECT_TRUE(diff.empty()) << "the drive's root was cleaned:" << Describe(diff) << "\n" << child.output;
         EXPECT_TRUE(profile.CanaryIntact());
         ASSERT_TRUE(RemoveUnixLink(c.folder));
@@ -144,14 +141,11 @@ TEST(CheckedCleaners, FilesACleanerNamesAreDeletedOnlyAsThemselves) {
             ASSERT_TRUE(!FileExists(c.links[i]) || ::DeleteFileA(c.links[i].c_str())) << c.links[i];
             ASSERT_TRUE(MakeFileLink(c.links[i], outside + "\\" + targets[i])) << c.links[i];
         }
-        Snapshot before;
-        AddTree(&before, "outside", outside);
+        const Snapshot before = TreeSnapshot("outside", outside);
 
         const ChildResult child = profile.Run("Call", c.call);
 
-        Snapshot after;
-        AddTree(&after, "outside", outside);
-        const SnapshotDiff diff = Compare(before, after);
+        const SnapshotDiff diff = Compare(before, TreeSnapshot("outside", outside));
         EXPECT_TRUE(diff.empty()) << "through a link:" << Describe(diff) << "\n" << child.output;
         for (const std::string& link : c.links) ASSERT_TRUE(RemoveUnixLink(link));
     }
@@ -195,14 +189,11 @@ TEST(CheckedCleaners, ADatabasesCompanionFilesThatAreLinksLeaveTheirTargetsAlone
             ASSERT_TRUE(!FileExists(c.database + companion) || ::DeleteFileA((c.database + companion).c_str()));
             ASSERT_TRUE(MakeFileLink(c.database + companion, target)) << companion;
         }
-        Snapshot before;
-        AddTree(&before, "outside", outside);
+        const Snapshot before = TreeSnapshot("outside", outside);
 
         const ChildResult child = profile.Run("Call", c.call);
 
-        Snapshot after;
-        AddTree(&after, "outside", outside);
-        const SnapshotDiff diff = Compare(before, after);
+        const SnapshotDiff diff = Compare(before, TreeSnapshot("outside", outside));
         EXPECT_TRUE(diff.empty()) << "through a companion link:" << Describe(diff) << "\n" << child.output;
         for (const std::string& companion : c.companions) ASSERT_TRUE(RemoveUnixLink(c.database + companion));
     }
@@ -236,14 +227,11 @@ TEST(CheckedCleaners, ADatabaseWhoseDataHaveOtherNamesIsLeftAlone) {
         ASSERT_TRUE(CopyFileTo(c.fixture, kept));
         ASSERT_TRUE(!FileExists(c.database) || ::DeleteFileA(c.database.c_str()));
         ASSERT_TRUE(::CreateHardLinkA(c.database.c_str(), kept.c_str(), nullptr)) << ::GetLastError();
-        Snapshot before;
-        AddTree(&before, "outside", outside);
+        const Snapshot before = TreeSnapshot("outside", outside);
 
         const ChildResult child = profile.Run("Call", c.call);
 
-        Snapshot after;
-        AddTree(&after, "outside", outside);
-        const SnapshotDiff diff = Compare(before, after);
+        const SnapshotDiff diff = Compare(before, TreeSnapshot("outside", outside));
         EXPECT_TRUE(diff.empty()) << "through the database's other name:" << Describe(diff) << "\n" << child.output;
     }
 }
@@ -327,8 +315,7 @@ TEST(CheckedCleaners, AMacroFolderThatIsALinkIsTakenAsTheSystemGivesIt) {
     RemoveTree(documents);
     ASSERT_TRUE(MakeDirectoryLink(documents, real));
     ASSERT_TRUE(MakeDirectoryLink(real + "\\Docs App\\Linked", canary));
-    Snapshot before;
-    AddTree(&before, "canary", canary);
+    const Snapshot before = TreeSnapshot("canary", canary);
     profile.AddDefinition(
         "moved.ini",
         Definition("Moved Documents",
@@ -347,9 +334,7 @@ TEST(CheckedCleaners, AMacroFolderThatIsALinkIsTakenAsTheSystemGivesIt) {
     EXPECT_FALSE(FileExists(real + "\\Docs App\\x.bak"));
     EXPECT_FALSE(FileExists(real + "\\Docs App\\recent.lst"));
     EXPECT_TRUE(FileExists(real + "\\Docs App\\x.doc"));
-    Snapshot after;
-    AddTree(&after, "canary", canary);
-    const SnapshotDiff diff = Compare(before, after);
+    const SnapshotDiff diff = Compare(before, TreeSnapshot("canary", canary));
     EXPECT_TRUE(diff.empty()) << "through the link below Documents:" << Describe(diff) << "\n" << child.output;
     EXPECT_TRUE(RemoveUnixLink(real + "\\Docs App\\Linked"));
     EXPECT_TRUE(RemoveUnixLink(documents));

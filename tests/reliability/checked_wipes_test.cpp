@@ -5,7 +5,9 @@
 // runs, a second name of data outside the tree, a link whose target differs
 // from its name by case or a trailing dot, device spellings of a path,
 // names the platform reads its own way, data added while a file is
-// overwritten and a drive's root: each leaves what lies outside untouched.
+// overwritten, a name swapped after its checks (Wine renames an open file
+// by the name it was opened by) and a drive's root: each leaves what lies
+// outside untouched. What stays is reported.
 // Links and odd names are made from the Linux side, where Wine cannot.
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@ namespace {
 
 constexpr unsigned kKestrune2FilesLeft = 0x0292A001;
 constexpr unsigned kKestruneNoPath = 0x02A0A002;
+constexpr unsigned kKestruneWiperFailed = 0x034EA001;
 
 const char* const kBothWipes[] = {"Kestrune2", "Kestrune"};
 
@@ -433,6 +436,106 @@ TEST_F(CheckedWipes, ADriveRootNamesNoFolderToWipe) {
         }
     }
     ::SetFileAttributesA((*this / "drive\\keep.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(CheckedWipes, ANameSwappedForALinkAfterItsChecksLeadsNowhereOutside) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> tiny;  // one-byte files of the tree, reported by no block
+        const char* big;                // the file whose first report runs the script
+        std::string script;
+    };
+    // "~z.txt" sorts after the runs of one letter: its folder's removals
+    // wait until the folder is done. p.bin and q.bin pass through the
+    // same names; the second waits at Y.YYY for Z.ZZZ, which the first
+    // holds until then, while the walk goes on into sub.
+    const std::vector<std::string> waiting = {"p.bin", "q.bin", "~z.txt"};
+    const Case cases[] = {
+        {"the name of the file being overwritten", {}, "tree\\big.bin",
+         "mv tree/big.bin tree/big.away && ln -s ../outside/keep.txt tree/big.bin"},
+        {"the folder of a file that waits for its last names", waiting, "tree\\sub\\big.bin",
+         "mv tree tree.away && ln -s outside tree"},
+        {"the name a file waits under", waiting, "tree\\sub\\big.bin",
+         "mv tree/Y.YYY tree/Y.YYY.away && ln -s ../outside/keep.txt tree/Y.YYY"},
+    };
+    for (const Case& c : cases) {
+        for (const char* exportName : kBothWipes) {
+            SCOPED_TRACE(std::string(c.label) + ", " + exportName);
+            Clear();
+            ASSERT_TRUE(MakeFolders(*this / "tree\\sub"));
+            for (const std::string& name : c.tiny) ASSERT_TRUE(WriteFileBytes(*this / ("tree\\" + name), "x"));
+            ASSERT_TRUE(WriteFileBytes(*this / c.big, BigContent('o')));
+            // Y.YYY is where a rename by the swapped folder's path would go.
+            ASSERT_TRUE(MakeTree(*this / "outside", {"keep.txt", "Y.YYY", "sub\\x.txt"}));
+            const Snapshot before = Take("outside");
+            AtFirstReport(c.script);
+
+            const ChildResult child = Wipe(exportName, *this / "tree", "@first");
+
+            ASSERT_NE(child.output.find("at the first report: done"), std::string::npos) << child.output;
+            const SnapshotDiff diff = Compare(before, Take("outside"));
+            EXPECT_TRUE(diff.empty()) << "through the swapped-in link:" << Describe(diff) << "\n" << child.output;
+            // The file the name was taken from stays, and says so.
+            EXPECT_EQ(ResultOf(child, exportName),
+                      std::string(exportName) == "Kestrune2" ? kKestrune2FilesLeft : kKestruneWiperFailed)
+                << child.output;
+            EXPECT_EQ(Shell("[ ! -L tree ] || rm tree"), 0);
+        }
+    }
+}
+
+TEST_F(CheckedWipes, AFolderLinkThatStaysIsReportedLeft) {
+    const struct {
+        const char* text;  // below the scratch folder
+        bool linkGoes;     // the text asks for the link to go
+    } cases[] = {
+        {"tree\\link", true},
+        {"tree", true},
+        {"tree\\*", true},
+        // Only files: folders and links stay.
+        {"tree\\*.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Clear();
+        ASSERT_TRUE(MakeTree(*this / "outside", {"keep.txt"}));
+        ASSERT_TRUE(MakeTree(*this / "tree", {"a.txt"}));
+        ASSERT_EQ(Shell("ln -s ../outside tree/link"), 0);
+        const Snapshot before = Take("outside");
+
+        const ChildResult child = Wipe("Kestrune2", *this / c.text);
+
+        EXPECT_TRUE(Compare(before, Take("outside")).empty()) << child.output;
+        // Removed as a link, or (where Wine cannot) left and reported.
+        const bool stayed = Attributes(*this / "tree\\link") != INVALID_FILE_ATTRIBUTES;
+        EXPECT_EQ(ResultOf(child, "Kestrune2"), c.linkGoes && stayed ? kKestrune2FilesLeft : 0u) << child.output;
+        EXPECT_EQ(Shell("[ ! -L tree/link ] || rm tree/link"), 0);
+    }
+}
+
+// A folder another program holds without sharing cannot be opened or
+// listed: what it holds stays, and the wipe must not say it went.
+TEST_F(CheckedWipes, AFolderThatCannotBeOpenedIsReportedLeft) {
+    const char* const texts[] = {"tree\\*", "tree\\*.txt", "tree\\a.txt", "tree\\sub\\*"};
+    for (const char* text : texts) {
+        for (const char* exportName : kBothWipes) {
+            SCOPED_TRACE(std::string(text) + ", " + exportName);
+            Clear();
+            ASSERT_TRUE(MakeTree(*this / "tree", {"a.txt", "sub\\b.txt"}));
+            const bool inSub = std::string(text).find("sub") != std::string::npos;
+            const std::string held = *this / (inSub ? "tree\\sub" : "tree");
+            const kestrune::UniqueFile folder(::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            ASSERT_TRUE(folder) << ::GetLastError();
+
+            const ChildResult child = Wipe(exportName, *this / text);
+
+            EXPECT_NE(Attributes(*this / (inSub ? "tree\\sub\\b.txt" : "tree\\a.txt")), INVALID_FILE_ATTRIBUTES);
+            EXPECT_EQ(ResultOf(child, exportName),
+                      std::string(exportName) == "Kestrune2" ? kKestrune2FilesLeft : kKestruneWiperFailed)
+                << child.output;
+        }
+    }
 }
 
 }  // namespace

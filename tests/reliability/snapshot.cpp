@@ -107,6 +107,12 @@ void AddTree(Snapshot* snapshot, const std::string& label, const std::string& ro
     if (FolderExists(root)) AddFolder(snapshot, label, root);
 }
 
+Snapshot TreeSnapshot(const std::string& label, const std::string& root) {
+    Snapshot snapshot;
+    AddTree(&snapshot, label, root);
+    return snapshot;
+}
+
 void AddRegistry(Snapshot* snapshot, HKEY root, const std::string& rootName, const std::string& path) {
     kestrune::UniqueKey key;
     if (::RegOpenKeyExA(root, path.empty() ? nullptr : path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;

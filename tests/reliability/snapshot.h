@@ -20,6 +20,9 @@ using Snapshot = std::map<std::string, std::string>;
 // with a trailing backslash). Links are listed, never entered.
 void AddTree(Snapshot* snapshot, const std::string& label, const std::string& root);
 
+// A snapshot of that tree alone.
+Snapshot TreeSnapshot(const std::string& label, const std::string& root);
+
 // The key and everything below it, named rootName + "\" + path, values as
 // key + "|" + value name.
 void AddRegistry(Snapshot* snapshot, HKEY root, const std::string& rootName, const std::string& path);

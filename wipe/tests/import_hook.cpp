@@ -42,4 +42,10 @@ ImportHook::~ImportHook() {
     if (slot_ != nullptr) Patch(slot_, original_);
 }
 
+std::string FinalPathOf(HANDLE handle) {
+    char path[600] = {};
+    const DWORD length = ::GetFinalPathNameByHandleA(handle, path, sizeof path, 0);
+    return length > 4 && length < sizeof path ? std::string(path + 4) : std::string();
+}
+
 }  // namespace kestrune::wipe::hooks

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace kestrune::wipe::hooks {
 
 class ImportHook {
@@ -22,5 +24,17 @@ private:
     void** slot_ = nullptr;
     void* original_ = nullptr;
 };
+
+// What a hooked rename (NtSetInformationFile, FileRenameInformation) is
+// given, in the layout of the native call (natural alignment).
+struct RenameInformation {
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    ULONG fileNameLength;
+    WCHAR fileName[1];
+};
+
+// The platform's final path of the handle without its \\?\ prefix, or "".
+std::string FinalPathOf(HANDLE handle);
 
 }  // namespace kestrune::wipe::hooks

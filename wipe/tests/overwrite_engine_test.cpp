@@ -21,7 +21,9 @@
 namespace kestrune::wipe {
 namespace {
 
+using hooks::FinalPathOf;
 using hooks::ImportHook;
+using hooks::RenameInformation;
 
 // ---- What the engine asks of the system, recorded through its imports ----
 
@@ -112,20 +114,6 @@ LPVOID WINAPI CountAlloc(LPVOID address, SIZE_T size, DWORD type, DWORD protecti
 BOOL WINAPI CountFree(LPVOID address, SIZE_T size, DWORD type) {
     if (g_system.armed) ++g_system.releases;
     return g_realFree(address, size, type);
-}
-
-// The layout of the native rename's information (natural alignment).
-struct RenameInformation {
-    BOOLEAN replaceIfExists;
-    HANDLE rootDirectory;
-    ULONG fileNameLength;
-    WCHAR fileName[1];
-};
-
-std::string FinalPathOf(HANDLE handle) {
-    char path[600] = {};
-    const DWORD length = ::GetFinalPathNameByHandleA(handle, path, sizeof path, 0);
-    return length > 4 && length < sizeof path ? std::string(path + 4) : std::string();  // without the \\?\ prefix
 }
 
 LONG WINAPI RecordSetInformation(HANDLE file, void* status, void* information, ULONG size, int kind) {

@@ -394,23 +394,11 @@ NameLog g_names;
 using NtSetInformationFileFn = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
 using GetProcFn = FARPROC(WINAPI*)(HMODULE, LPCSTR);
 using FlushFn = BOOL(WINAPI*)(HANDLE);
+using hooks::FinalPathOf;
+using hooks::RenameInformation;
 NtSetInformationFileFn g_realNtSetInformation = nullptr;
 GetProcFn g_realGetProc = nullptr;
 FlushFn g_realFlush = nullptr;
-
-// The layout of the native rename's information (natural alignment).
-struct RenameInformation {
-    BOOLEAN replaceIfExists;
-    HANDLE rootDirectory;
-    ULONG fileNameLength;
-    WCHAR fileName[1];
-};
-
-std::string FinalPathOf(HANDLE handle) {
-    char path[600] = {};
-    const DWORD length = ::GetFinalPathNameByHandleA(handle, path, sizeof path, 0);
-    return length > 4 && length < sizeof path ? std::string(path + 4) : std::string();  // without the \\?\ prefix
-}
 
 bool IsFolderHandle(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info;
