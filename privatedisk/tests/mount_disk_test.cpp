@@ -329,6 +329,31 @@ TEST(MountDisk, FolderThatWasDeletedWithTheShippedHidingLibrary) {
     }
 }
 
+// A Linux file link in a deleted private folder's place (Wine shows it as
+// a file): the file in the way goes only as itself, so what the link leads
+// to stays as it was, whatever the call then does.
+TEST(MountDisk, AFileLinkInTheFoldersPlaceLeavesItsTargetAlone) {
+    const std::vector<std::string> calls[] = {{"MountDisk2", "2", "75"}, {"MountDisk", "2"}};
+    for (const std::vector<std::string>& call : calls) {
+        SCOPED_TRACE(call[0]);
+        // Revealing succeeds for what is not there, so the call reaches
+        // the file in the way.
+        DiskSandbox sandbox({.standInCloakra = true});
+        sandbox.SetUpFolder(2, "none");
+        RemoveTree(sandbox.PrivatePath(2));
+        const std::string outside = sandbox.Documents() + "\\outside.txt";
+        ASSERT_TRUE(WriteFileBytes(outside, "kept"));
+        ASSERT_EQ(RunUnixShell("ln -s " + ShellQuote(UnixPath(outside)) + " " +
+                               ShellQuote(UnixPath(sandbox.PrivatePath(2)))),
+                  0);
+
+        const Call result = sandbox.Run(call);
+
+        EXPECT_EQ(ReadFileOrEmpty(outside), "kept") << result.output;
+        (void)RunUnixShell("rm -f " + ShellQuote(UnixPath(sandbox.PrivatePath(2))));
+    }
+}
+
 // Recorded paths that are never acted on: every call gives its "path
 // missing" code and nothing is revealed, hidden, created, mapped or
 // recorded (an unmapping has already run by then, as for a missing path).
