@@ -87,7 +87,7 @@ struct RenameInformation {
 // The native open of name relative to root (a folder, or a file for one
 // of its streams).
 HANDLE CreateRelative(HANDLE root, std::wstring_view name, DWORD access, DWORD share, ULONG options,
-                      DWORD* error) noexcept {
+                      DWORD* error, ULONG disposition = kOpenExisting) noexcept {
     const NativeCalls& native = Native();
     UnicodeText text{static_cast<USHORT>(name.size() * sizeof(WCHAR)), static_cast<USHORT>(name.size() * sizeof(WCHAR)),
                      const_cast<PWSTR>(name.data())};
@@ -95,8 +95,8 @@ HANDLE CreateRelative(HANDLE root, std::wstring_view name, DWORD access, DWORD s
     HANDLE handle = nullptr;
     IoStatus status{};
     const NtStatus result =
-        native.create(&handle, access | SYNCHRONIZE, &attributes, &status, nullptr, 0, share, kOpenExisting, options,
-                      nullptr, 0);
+        native.create(&handle, access | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, share,
+                      disposition, options, nullptr, 0);
     if (result < 0) {
         constexpr NtStatus kFileIsAFolder = static_cast<NtStatus>(0xC00000BA);
         constexpr NtStatus kNotAFolder = static_cast<NtStatus>(0xC0000103);
@@ -131,6 +131,21 @@ HANDLE OpenRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD s
         case RelativeOpen::kAny: options |= kOpenReparsePoint; break;
     }
     return CreateRelative(folder, name, access, share, options, error);
+}
+
+HANDLE CreateNewRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD share, NewEntry kind,
+                         DWORD* error) noexcept {
+    *error = ERROR_INVALID_FUNCTION;
+    if (Native().create == nullptr || folder == nullptr || folder == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+    if (name.empty() || name.size() > kMaxNameUnits || name.find_first_of(L"\\/:") != std::wstring_view::npos) {
+        *error = ERROR_INVALID_NAME;
+        return INVALID_HANDLE_VALUE;
+    }
+    constexpr ULONG kCreateNew = 2;  // FILE_CREATE: an existing name (a link too) is never opened
+    constexpr ULONG kDeleteOnClose = 0x1000;
+    const ULONG options = kSynchronousIo | kDeleteOnClose |
+                          (kind == NewEntry::kFolderRemovedOnClose ? kDirectoryFile | kBackupIntent : kNonDirectoryFile);
+    return CreateRelative(folder, name, access | DELETE, share, options, error, kCreateNew);
 }
 
 HANDLE OpenStreamOf(HANDLE file, std::wstring_view stream, DWORD access, DWORD share, DWORD* error) noexcept {

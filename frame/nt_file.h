@@ -26,6 +26,14 @@ enum class RelativeOpen {
 HANDLE OpenRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD share, RelativeOpen how,
                     DWORD* error) noexcept;
 
+// Makes name (one plain name) anew in the folder, removed when its last
+// handle is closed: never an existing entry, nor what a link of that name
+// leads to. INVALID_HANDLE_VALUE on failure, with *error the Win32 reason
+// (ERROR_DISK_FULL when there is no room).
+enum class NewEntry { kFileRemovedOnClose, kFolderRemovedOnClose };
+HANDLE CreateNewRelative(HANDLE folder, std::wstring_view name, DWORD access, DWORD share, NewEntry kind,
+                         DWORD* error) noexcept;
+
 // Renames the open file (DELETE access) to name in the open folder; an
 // existing name is never replaced.
 [[nodiscard]] bool RenameRelative(HANDLE file, HANDLE folder, std::wstring_view name) noexcept;

@@ -114,8 +114,10 @@ std::wstring FreeSpaceTarget(const std::wstring& path) {
 }
 
 std::wstring WorkFolderOf(const std::wstring& target, DWORD processId) {
-    return JoinName(target, kWorkFolderPrefix + std::to_wstring(processId));
+    return JoinName(target, WorkFolderName(processId));
 }
+
+std::wstring WorkFolderName(DWORD processId) { return kWorkFolderPrefix + std::to_wstring(processId); }
 
 std::wstring FillFileName(std::size_t index) { return L"fill" + std::to_wstring(index) + L".bin"; }
 

@@ -18,8 +18,9 @@ inline constexpr wchar_t kWorkFolderPrefix[] = L"~kestrune-free-space.";
 // no trailing backslash, a root its own. Relative to the current directory.
 std::wstring FreeSpaceTarget(const std::wstring& path);
 
-// The work folder of the wiper process with this id.
+// The work folder of the wiper process with this id, and its name.
 std::wstring WorkFolderOf(const std::wstring& target, DWORD processId);
+std::wstring WorkFolderName(DWORD processId);
 
 // What the wiper makes in its work folder: the fill files, the small files
 // that take up free directory entries (directly in the work folder and in

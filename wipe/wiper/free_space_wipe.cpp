@@ -10,6 +10,7 @@
 #include "frame/file_actions.h"
 #include "frame/folder_walk.h"
 #include "frame/host_text.h"
+#include "frame/nt_file.h"
 #include "frame/wide_path.h"
 #include "frame/win_handle.h"
 #include "wipe/free_space_folder.h"
@@ -28,6 +29,7 @@ constexpr std::size_t kWriteSizeCount = sizeof kWriteSizes / sizeof kWriteSizes[
 constexpr std::size_t kFirstSmallWrite = 2;  // 4 KiB, a block of most file systems
 constexpr std::uint32_t kFillWrite = kWriteSizes[0];
 // Small files: few enough per folder for every file system to stay quick.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr int kEntriesPerFolder = 256;
 constexpr int kEntryFileLimit = 4096;
 constexpr DWORD kEntryDataSize = 512;  // held in the entry itself where the file system can
@@ -51,19 +53,23 @@ std::string ErrorText(const char* what, DWORD error) { return std::string(what) 
 // from the lowest up, so the files go first and the empty folder after them.
 class SelfRemovingFolder {
 public:
-    bool Create(const std::wstring& path) {
-        path_ = path;
-        if (!::CreateDirectoryW(path.c_str(), nullptr)) return false;
-        UniqueFile handle(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    // Made anew in the held parent folder, relative to it: never an entry
+    // that was there, nor a folder a link of that name leads to.
+    bool Create(HANDLE parent, const std::wstring& parentPath, const std::wstring& name) {
+        DWORD error = ERROR_SUCCESS;
+        UniqueFile handle(frame::CreateNewRelative(parent, name, FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY, kShareAll,
+                                                   frame::NewEntry::kFolderRemovedOnClose, &error));
         if (!handle) {
-            ::RemoveDirectoryW(path.c_str());
+            ::SetLastError(error);
             return false;
         }
+        path_ = JoinName(parentPath, name);
         handles_.push_back(std::move(handle));
         return true;
     }
+
+    // The folder's own handle, for what is made in it.
+    HANDLE handle() const { return handles_.empty() ? nullptr : handles_.front().get(); }
 
     const std::wstring& path() const { return path_; }
 
@@ -146,8 +152,10 @@ public:
         RemoveLeftOverFolders();
         progress_.Update(0, root_);
 
-        const std::wstring work = wipe::WorkFolderOf(root_, ::GetCurrentProcessId());
-        if (!top_.Create(work)) {
+        // The work folder is made in the folder the wipe fills, held.
+        const UniqueFile target(::CreateFileW(root_.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE, kShareAll, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!target || !top_.Create(target.get(), root_, wipe::WorkFolderName(::GetCurrentProcessId()))) {
             const DWORD error = ::GetLastError();
             if (!IsDiskFull(error)) {
                 progress_.Error(ErrorText("cannot make the wiper's folder", error));
@@ -186,13 +194,12 @@ private:
     bool Fill() {
         for (std::size_t index = fills_.size();; ++index) {
             if (StopRequested()) return false;
-            const std::wstring name = JoinName(top_.path(), wipe::FillFileName(index));
             // No write-through: each pass is flushed as a whole, which keeps
             // the passes apart on the storage.
-            UniqueFile file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+            DWORD error = ERROR_SUCCESS;
+            UniqueFile file(frame::CreateNewRelative(top_.handle(), wipe::FillFileName(index), GENERIC_WRITE, 0,
+                                                     frame::NewEntry::kFileRemovedOnClose, &error));
             if (!file) {
-                const DWORD error = ::GetLastError();
                 if (IsDiskFull(error)) return true;
                 progress_.Error(ErrorText("cannot make a fill file", error));
                 return false;
@@ -359,15 +366,18 @@ private:
             if (StopRequested()) return;
             if (inFolder == kEntriesPerFolder) {
                 auto next = std::make_unique<SelfRemovingFolder>();
-                const std::wstring path = JoinName(top_.path(), wipe::EntryFolderName(subfolders_.size()));
-                if (!next->Create(path)) return;  // no room for another folder
+                if (!next->Create(top_.handle(), top_.path(), wipe::EntryFolderName(subfolders_.size()))) {
+                    return;  // no room for another folder
+                }
                 top_.KeepAbove(next->Highest());
                 folder = next.get();
                 subfolders_.push_back(std::move(next));
                 inFolder = 0;
             }
-            UniqueFile file(::CreateFileW(EntryName(folder->path(), made).c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+            DWORD error = ERROR_SUCCESS;
+            UniqueFile file(frame::CreateNewRelative(folder->handle(),
+                                                     wipe::EntryFileName(static_cast<std::size_t>(made)), GENERIC_WRITE,
+                                                     0, frame::NewEntry::kFileRemovedOnClose, &error));
             if (!file) return;  // no free entry left
             DWORD written = 0;
             if (writing) writing = ::WriteFile(file.get(), data, kEntryDataSize, &written, nullptr) && written != 0;
@@ -376,11 +386,6 @@ private:
             entries_.push_back(std::move(file));
             ++inFolder;
         }
-    }
-
-    // Long names, so that each entry covers as much of an old one as it can.
-    static std::wstring EntryName(const std::wstring& folder, int index) {
-        return JoinName(folder, wipe::EntryFileName(static_cast<std::size_t>(index)));
     }
 
     // Bytes written in any pass, against every pass over the free space.
